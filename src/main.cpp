@@ -1,0 +1,112 @@
+// Command line: choose the window or the headless back end and run.
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/script.h"
+#include "platform/sdl/window.h"
+
+#ifndef ZOLMER_VERSION
+#define ZOLMER_VERSION "0"
+#endif
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zolmer [options]\n"
+    "       zolmer --headless --script FILE [--seed N] [--log PATH]\n"
+    "\n"
+    "Simulator of the electronic signal box of the station Zolmer.\n"
+    "\n"
+    "Options:\n"
+    "  --scale N         window scale, 1 to 8 (default 2)\n"
+    "  --fullscreen      start full screen (Alt+Enter or F11 toggles)\n"
+    "  --speed F         run the clock F times faster than real time, 0.1 to 100 (default 1)\n"
+    "  --mute            no sound\n"
+    "  --seed N          random seed (headless default 1; window default drawn at start)\n"
+    "  --log PATH        write the event log to PATH instead of ZOLMER.LOG\n"
+    "  --headless        run without a window, from the script given by --script\n"
+    "  --script FILE     the commands of a headless run\n"
+    "  --verbose         report the seed and other details on stderr\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n";
+
+int Bad(const std::string& what) {
+  std::cerr << "zolmer: " << what << "\n(see zolmer --help)\n";
+  return 2;
+}
+
+template <typename T>
+bool ParseValue(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zolmer::WindowOptions window;
+  bool headless = false;
+  std::string script;
+  std::string logPath = zolmer::kDefaultLogPath;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "zolmer " << ZOLMER_VERSION << '\n';
+      return 0;
+    } else if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--fullscreen") {
+      window.fullscreen = true;
+    } else if (arg == "--mute") {
+      window.mute = true;
+    } else if (arg == "--verbose") {
+      window.verbose = true;
+    } else if (arg == "--script") {
+      if (!value(v)) return Bad("--script needs a file name");
+      script = std::string(v);
+    } else if (arg == "--log") {
+      if (!value(v) || v.empty()) return Bad("--log needs a path");
+      logPath = std::string(v);
+    } else if (arg == "--seed") {
+      if (!value(v) || !ParseValue(v, seed)) return Bad("--seed needs a whole number from 0 up");
+      seedGiven = true;
+    } else if (arg == "--scale") {
+      if (!value(v) || !ParseValue(v, window.scale) || window.scale < 1 || window.scale > 8) {
+        return Bad("--scale needs a whole number from 1 to 8");
+      }
+    } else if (arg == "--speed") {
+      if (!value(v) || !ParseValue(v, window.speed) || !(window.speed >= 0.1 && window.speed <= 100.0)) {
+        return Bad("--speed needs a number from 0.1 to 100");
+      }
+    } else {
+      return Bad("unknown option '" + std::string(arg) + "'");
+    }
+  }
+
+  if (headless) {
+    if (script.empty()) return Bad("--headless needs --script FILE");
+    return zolmer::RunHeadless(script, seed, logPath);
+  }
+  if (!script.empty()) return Bad("--script is for headless runs; add --headless");
+  window.seed = seed;
+  window.seedGiven = seedGiven;
+  window.logPath = logPath;
+  return zolmer::RunWindow(window);
+}

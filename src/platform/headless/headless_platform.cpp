@@ -1,0 +1,27 @@
+#include "platform/headless/headless_platform.h"
+
+namespace zolmer {
+
+std::string HeadlessPlatform::ReadKey() {
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+int HeadlessPlatform::MessageBox(int icon, std::string_view text, int /*defaultButton*/, std::string_view buttons) {
+  ++boxesShown_;
+  lastBoxIcon_ = icon;
+  lastBoxText_ = std::string(text);
+  lastBoxButtons_ = std::string(buttons);
+  if (answers_.empty()) {
+    unanswered_ = true;
+    return 0;
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  AdvanceClock(answer.ms);
+  return answer.button;
+}
+
+}  // namespace zolmer

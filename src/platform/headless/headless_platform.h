@@ -1,0 +1,62 @@
+// The scripted back end: an unpaced clock from 12:00:00.000, queued keys,
+// mouse states and message-box answers, no window and no sound.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zolmer {
+
+inline constexpr Millis kHeadlessStartClock = 12LL * 3600 * 1000;
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(std::uint64_t seed = 1) : Platform(kHeadlessStartClock, seed) {}
+
+  void QueueKey(std::string key) { keys_.push_back(std::move(key)); }
+  void SetMouse(int x, int y, int buttons) {
+    mouseX_ = x;
+    mouseY_ = y;
+    buttons_ = buttons;
+  }
+  // The next message box is answered with this button after staying open ms.
+  void QueueAnswer(int button, Millis ms = 0) { answers_.push_back({button, ms}); }
+
+  std::string ReadKey() override;
+  int MouseX() override { return mouseX_; }
+  int MouseY() override { return mouseY_; }
+  int MouseButtons() override { return buttons_; }
+  int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
+
+  // A box that opened with no answer queued; the run cannot go on.
+  bool Unanswered() const { return unanswered_; }
+  const std::string& LastBoxText() const { return lastBoxText_; }
+  const std::string& LastBoxButtons() const { return lastBoxButtons_; }
+  int LastBoxIcon() const { return lastBoxIcon_; }
+  int BoxesShown() const { return boxesShown_; }
+  std::size_t KeysWaiting() const { return keys_.size(); }
+
+ protected:
+  void PlayTone(int, Millis) override {}
+  void Pause(Millis) override {}
+
+ private:
+  struct Answer {
+    int button;
+    Millis ms;
+  };
+  std::deque<std::string> keys_;
+  std::deque<Answer> answers_;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  int buttons_ = 0;
+  bool unanswered_ = false;
+  std::string lastBoxText_;
+  std::string lastBoxButtons_;
+  int lastBoxIcon_ = 0;
+  int boxesShown_ = 0;
+};
+
+}  // namespace zolmer

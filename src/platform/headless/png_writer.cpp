@@ -1,0 +1,58 @@
+#include "platform/headless/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace zolmer {
+
+bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    err = std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(file);
+    err = "out of memory";
+    return false;
+  }
+  std::vector<png_byte> row(static_cast<std::size_t>(kScreenWidth) * 3);
+  // libpng reports its errors by longjmp; nothing with a destructor is created
+  // between here and the end of the writes.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    err = "libpng could not write the image";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const auto& palette = screen.Palette();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Rgb& colour = palette[screen.Pixel(x, y) & 15U];
+      for (std::size_t c = 0; c < 3; ++c) {
+        row[static_cast<std::size_t>(x) * 3 + c] = static_cast<png_byte>((colour[c] * 255 + 31) / 63);
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zolmer

@@ -1,0 +1,304 @@
+#include "platform/headless/script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "frame/main_loop.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/state_dump.h"
+
+namespace zolmer {
+namespace {
+
+constexpr Millis kUntilLimit = 24LL * 3600 * 1000;
+
+const std::map<std::string, std::string>& NamedKeys() {
+  static const std::map<std::string, std::string> keys{
+      {"F1", ScanKey(kScanF1)},     {"F2", ScanKey(kScanF2)},     {"F3", ScanKey(kScanF3)},
+      {"F5", ScanKey(kScanF5)},     {"F6", ScanKey(kScanF6)},     {"Home", ScanKey(kScanHome)},
+      {"Up", ScanKey(kScanUp)},     {"PgUp", ScanKey(kScanPgUp)}, {"End", ScanKey(kScanEnd)},
+      {"Down", ScanKey(kScanDown)}, {"PgDn", ScanKey(kScanPgDn)}, {"Space", " "},
+  };
+  return keys;
+}
+
+bool ParseInt(const std::string& word, long long& value) {
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+// HH:MM or HH:MM:SS as hhmm * 100 + ss.
+bool ParseTime(const std::string& word, long long& value) {
+  int h = 0, m = 0, s = 0;
+  char tail = 0;
+  const int n = std::sscanf(word.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail);
+  const bool shape = (n == 2 && word.size() == 5) || (n == 3 && word.size() == 8);
+  if (!shape || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+  value = (h * 100 + m) * 100LL + s;
+  return true;
+}
+
+struct Parser {
+  const std::string& file;
+  int line;
+  std::string err;
+
+  bool Fail(const std::string& what) {
+    err = file + ":" + std::to_string(line) + ": " + what;
+    return false;
+  }
+  bool Number(const std::string& word, const char* what, long long lo, long long hi, long long& value) {
+    if (!ParseInt(word, value) || value < lo || value > hi) {
+      return Fail(std::string("bad ") + what + " '" + word + "' (expected " + std::to_string(lo) + " to " +
+                  std::to_string(hi) + ")");
+    }
+    return true;
+  }
+  bool Point(const std::vector<std::string>& words, std::size_t at, ScriptCommand& cmd, long long& x, long long& y) {
+    (void)cmd;
+    return Number(words[at], "x", 0, kScreenWidth - 1, x) && Number(words[at + 1], "y", 0, kScreenHeight - 1, y);
+  }
+};
+
+bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& cmd) {
+  const std::string& name = words[0];
+  const std::size_t args = words.size() - 1;
+  auto arity = [&](std::size_t lo, std::size_t hi, const char* usage) {
+    if (args < lo || args > hi) return p.Fail("usage: " + std::string(usage));
+    return true;
+  };
+  if (name == "wait") {
+    cmd.op = ScriptOp::Wait;
+    return arity(1, 1, "wait MS") && p.Number(words[1], "milliseconds", 0, kUntilLimit * 30, cmd.a);
+  }
+  if (name == "until") {
+    cmd.op = ScriptOp::Until;
+    if (!arity(1, 1, "until HH:MM[:SS]")) return false;
+    if (!ParseTime(words[1], cmd.a)) return p.Fail("bad time '" + words[1] + "' (expected HH:MM or HH:MM:SS)");
+    return true;
+  }
+  if (name == "key") {
+    cmd.op = ScriptOp::Key;
+    if (!arity(1, 1, "key NAME")) return false;
+    const auto named = NamedKeys().find(words[1]);
+    if (named != NamedKeys().end()) {
+      cmd.text = named->second;
+    } else if (words[1].size() == 1 && words[1][0] > ' ' && words[1][0] < 127) {
+      cmd.text = words[1];
+    } else {
+      return p.Fail("unknown key '" + words[1] + "'");
+    }
+    return true;
+  }
+  if (name == "click" || name == "rclick" || name == "both") {
+    cmd.op = name == "click" ? ScriptOp::Click : name == "rclick" ? ScriptOp::RightClick : ScriptOp::Both;
+    return arity(2, 2, (name + " X Y").c_str()) && p.Point(words, 1, cmd, cmd.a, cmd.b);
+  }
+  if (name == "hold") {
+    cmd.op = ScriptOp::Hold;
+    if (!arity(3, 3, "hold left|right|both X Y")) return false;
+    const std::string& which = words[1];
+    cmd.a = which == "left" ? 1 : which == "right" ? 2 : which == "both" ? 3 : 0;
+    if (cmd.a == 0) return p.Fail("bad button '" + which + "' (expected left, right or both)");
+    return p.Point(words, 2, cmd, cmd.b, cmd.c);
+  }
+  if (name == "release") {
+    cmd.op = ScriptOp::Release;
+    return arity(0, 0, "release");
+  }
+  if (name == "section") {
+    cmd.op = ScriptOp::Section;
+    return arity(1, 1, "section N") && p.Number(words[1], "section row", 1, kSectionCount, cmd.a);
+  }
+  if (name == "signal") {
+    cmd.op = ScriptOp::Signal;
+    return arity(1, 1, "signal N") && p.Number(words[1], "signal row", 1, kSignalCount, cmd.a);
+  }
+  if (name == "answer") {
+    cmd.op = ScriptOp::Answer;
+    if (!arity(1, 2, "answer N [MS]") || !p.Number(words[1], "button", 1, 9, cmd.a)) return false;
+    return args < 2 || p.Number(words[2], "milliseconds", 0, kUntilLimit, cmd.b);
+  }
+  if (name == "shot" || name == "dump") {
+    cmd.op = name == "shot" ? ScriptOp::Shot : ScriptOp::Dump;
+    if (!arity(1, 1, (name + " FILE").c_str())) return false;
+    cmd.text = words[1];
+    return true;
+  }
+  return p.Fail("unknown command '" + name + "'");
+}
+
+// Simulated time as hhmm * 100 + ss, comparable with an until target.
+long long SimClockValue(const Station& st) {
+  return st.SimTime * 100LL + st.SimSeconds;
+}
+
+class Runner {
+ public:
+  Runner(Sim& sim, HeadlessPlatform& io, const Script& script) : sim_(sim), io_(io), script_(script) {}
+
+  int Run() {
+    for (const ScriptCommand& cmd : script_.commands) {
+      line_ = cmd.line;
+      if (!Execute(cmd)) return 2;
+      if (io_.ExitRequested()) return io_.ExitCode();
+    }
+    return 0;
+  }
+
+ private:
+  bool Fail(const std::string& what) {
+    std::cerr << script_.file << ":" << line_ << ": " << what << '\n';
+    return false;
+  }
+
+  // One pass; false when the run has to stop.
+  bool Pass() {
+    RunPass(sim_);
+    if (io_.Unanswered()) {
+      return Fail("a message box (\"" + io_.LastBoxText() + "\") opened with no answer queued");
+    }
+    return !io_.ExitRequested();
+  }
+
+  bool Click(int x, int y, int buttons) {
+    io_.SetMouse(x, y, buttons);
+    if (!Pass()) return !io_.Unanswered();
+    io_.SetMouse(x, y, 0);
+    return Pass() || !io_.Unanswered();
+  }
+
+  bool Execute(const ScriptCommand& cmd) {
+    const auto x = static_cast<int>(cmd.a);
+    const auto y = static_cast<int>(cmd.b);
+    switch (cmd.op) {
+      case ScriptOp::Wait: {
+        const Millis target = io_.Clock() + cmd.a;
+        while (io_.Clock() < target) {
+          if (!Pass()) return !io_.Unanswered();
+        }
+        return true;
+      }
+      case ScriptOp::Until: {
+        const Millis limit = io_.Clock() + kUntilLimit;
+        while (SimClockValue(sim_.st) < cmd.a) {
+          if (io_.Clock() >= limit)
+            return Fail("the simulated time did not reach " + FormatTime(cmd.a) + " within 24 hours");
+          if (!Pass()) return !io_.Unanswered();
+        }
+        return true;
+      }
+      case ScriptOp::Key:
+        io_.QueueKey(cmd.text);
+        return true;
+      case ScriptOp::Click:
+        return Click(x, y, 1);
+      case ScriptOp::RightClick:
+        return Click(x, y, 2);
+      case ScriptOp::Both:
+        return Click(x, y, 3);
+      case ScriptOp::Hold:
+        io_.SetMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
+        return true;
+      case ScriptOp::Release:
+        io_.SetMouse(io_.MouseX(), io_.MouseY(), 0);
+        return true;
+      case ScriptOp::Section: {
+        const int s = x;
+        return Click(sim_.st.SectionLabelX[s] + 10, sim_.st.SectionLabelY[s] + 2, 1);
+      }
+      case ScriptOp::Signal: {
+        const int g = x;
+        return Click(sim_.st.SignalX[g], sim_.st.SignalY[g], 1);
+      }
+      case ScriptOp::Answer:
+        io_.QueueAnswer(x, cmd.b);
+        return true;
+      case ScriptOp::Shot: {
+        std::string err;
+        if (!WritePng(io_.screen, cmd.text, err)) return Fail("cannot write the screenshot " + cmd.text + ": " + err);
+        return true;
+      }
+      case ScriptOp::Dump: {
+        std::string err;
+        if (!WriteStateDump(sim_, cmd.text, err)) return Fail("cannot write the state dump " + cmd.text + ": " + err);
+        return true;
+      }
+    }
+    return Fail("unhandled command");
+  }
+
+  static std::string FormatTime(long long hhmmss) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+    return text;
+  }
+
+  Sim& sim_;
+  HeadlessPlatform& io_;
+  const Script& script_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err) {
+  Script script;
+  script.file = file;
+  std::istringstream lines(text);
+  std::string raw;
+  Parser parser{file, 0, {}};
+  while (std::getline(lines, raw)) {
+    ++parser.line;
+    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream in(raw);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty()) continue;
+    ScriptCommand cmd;
+    cmd.line = parser.line;
+    if (!ParseLine(parser, words, cmd)) {
+      err = parser.err;
+      return std::nullopt;
+    }
+    script.commands.push_back(std::move(cmd));
+  }
+  return script;
+}
+
+int RunScript(Sim& sim, HeadlessPlatform& io, const Script& script) {
+  Runner runner(sim, io, script);
+  return runner.Run();
+}
+
+int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::string& logPath) {
+  std::ifstream in(scriptFile, std::ios::binary);
+  if (!in) {
+    std::cerr << "zolmer: cannot read the script " << scriptFile << ": " << std::strerror(errno) << '\n';
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string err;
+  const std::optional<Script> script = ParseScript(scriptFile, text.str(), err);
+  if (!script) {
+    std::cerr << err << '\n';
+    return 2;
+  }
+  HeadlessPlatform io(seed);
+  Sim sim(io, logPath);
+  StartUp(sim);
+  if (io.ExitRequested()) return io.ExitCode();
+  int status = RunScript(sim, io, *script);
+  io.CloseFile();
+  if (status == 0 && !io.FileError().empty()) status = 1;
+  return status;
+}
+
+}  // namespace zolmer

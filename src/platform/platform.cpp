@@ -1,0 +1,144 @@
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+namespace zolmer {
+namespace {
+
+constexpr int kBellFrequency = 880;
+constexpr int kBellTicks = 2;
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+Platform::Platform(Millis startClock, std::uint64_t seed) : clock_(startClock), random_(seed) {}
+
+Platform::~Platform() {
+  CloseFile();
+}
+
+void Platform::Tone(int frequency, int ticks) {
+  if (frequency < 20 || ticks <= 0) return;
+  const Millis ms = TicksToMillis(ticks);
+  AdvanceClock(ms);
+  ++tonesPlayed_;
+  lastToneFrequency_ = frequency;
+  PlayTone(frequency, ms);
+}
+
+void Platform::WaitTicks(int ticks) {
+  if (ticks <= 0) return;
+  const Millis ms = TicksToMillis(ticks);
+  AdvanceClock(ms);
+  Pause(ms);
+}
+
+void Platform::Print(std::string_view text) {
+  const int bells = screen.Print(text);
+  for (int i = 0; i < bells; ++i) Tone(kBellFrequency, kBellTicks);
+}
+
+int Platform::Random(int n) {
+  if (n <= 1) return 0;
+  // Rejection keeps every value equally likely and the sequence the same on
+  // every standard library.
+  const auto range = static_cast<std::uint64_t>(n);
+  const std::uint64_t limit = random_.max() - random_.max() % range;
+  std::uint64_t value = random_();
+  while (value >= limit) value = random_();
+  return static_cast<int>(value % range);
+}
+
+std::string Platform::DateText() {
+  const std::tm t = LocalNow();
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+  return text;
+}
+
+std::string Platform::TimeText() {
+  const std::tm t = LocalNow();
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+bool Platform::FileExists(const std::string& name) const {
+  struct stat info {};
+  return lstat(name.c_str(), &info) == 0;
+}
+
+bool Platform::DeleteFile(const std::string& name) {
+  return unlink(name.c_str()) == 0;
+}
+
+bool Platform::OpenCreate(const std::string& name, std::string& err) {
+  CloseFile();
+  // O_EXCL with O_NOFOLLOW: a link or file placed there since the delete is
+  // refused instead of written through.
+  fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  fileError_.clear();
+  return true;
+}
+
+void Platform::WriteText(std::string_view text) {
+  if (fd_ < 0) return;
+  while (!text.empty()) {
+    const ssize_t written = write(fd_, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (fileError_.empty()) {
+        fileError_ = std::strerror(errno);
+        std::cerr << "zolmer: writing the log failed: " << fileError_ << '\n';
+      }
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void Platform::WriteLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  WriteText(line);
+}
+
+void Platform::CloseFile() {
+  if (fd_ < 0) return;
+  if (close(fd_) != 0 && fileError_.empty()) {
+    fileError_ = std::strerror(errno);
+    std::cerr << "zolmer: closing the log failed: " << fileError_ << '\n';
+  }
+  fd_ = -1;
+}
+
+void Platform::ExitProgram(int code) {
+  if (exitRequested_) return;
+  exitRequested_ = true;
+  exitCode_ = code;
+}
+
+void Platform::Fail(std::string_view message) {
+  std::cerr << message << '\n';
+  ExitProgram(1);
+}
+
+}  // namespace zolmer

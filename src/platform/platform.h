@@ -1,0 +1,119 @@
+// What the simulation reaches the outside world through: screen, keys, mouse,
+// clock, tones, randomness, date and the one text file of the event log.
+// Both back ends derive from this; the simulation never talks to the OS itself.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace zolmer {
+
+using Millis = std::int64_t;
+
+inline constexpr Millis kPassMillis = 1;
+
+// A timer tick is 1/18.2 s; rounded to whole milliseconds (1 tick = 55 ms,
+// 364 ticks = 20000 ms).
+constexpr Millis TicksToMillis(int ticks) {
+  return (static_cast<Millis>(ticks) * 10000 + 91) / 182;
+}
+
+// Scan codes of the keys ReadKey reports as NUL plus scan code.
+enum ScanCode : int {
+  kScanF1 = 59,
+  kScanF2 = 60,
+  kScanF3 = 61,
+  kScanF4 = 62,
+  kScanF5 = 63,
+  kScanF6 = 64,
+  kScanF7 = 65,
+  kScanF8 = 66,
+  kScanF9 = 67,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+};
+
+inline std::string ScanKey(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+class Platform {
+ public:
+  explicit Platform(Millis startClock, std::uint64_t seed);
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Screen screen;
+
+  // The one clock: every pass, tone and wait moves it on by its own length.
+  Millis Clock() const { return clock_; }
+  void AdvanceClock(Millis ms) { clock_ += ms; }
+
+  void SetGraphicsScreen() { screen.ClearScreen(); }
+  virtual void SetTextScreen() {}
+
+  // "" when no key waits; one sign, or NUL and the scan code.
+  virtual std::string ReadKey() = 0;
+  virtual int MouseX() = 0;
+  virtual int MouseY() = 0;
+  virtual int MouseButtons() = 0;
+  // Modal; returns the button chosen, from 1, or 0 when no answer can be had.
+  virtual int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) = 0;
+
+  void Tone(int frequency, int ticks);
+  void WaitTicks(int ticks);
+  // Print at the text cursor; a bell sign rings.
+  void Print(std::string_view text);
+  int Random(int n);
+
+  virtual std::string DateText();
+  virtual std::string TimeText();
+
+  // The event log's text channel. Creation never follows a link and never
+  // reuses a file that is there; err gets the reason when it fails.
+  bool FileExists(const std::string& name) const;
+  bool DeleteFile(const std::string& name);
+  bool OpenCreate(const std::string& name, std::string& err);
+  void WriteText(std::string_view text);
+  void WriteLine(std::string_view text);
+  void CloseFile();
+  bool FileOpen() const { return fd_ >= 0; }
+  // A write that failed, kept so the run can end with the reason.
+  const std::string& FileError() const { return fileError_; }
+
+  void ExitProgram(int code);
+  // A failure that ends the run: the message goes to stderr, status is 1.
+  void Fail(std::string_view message);
+  bool ExitRequested() const { return exitRequested_; }
+  int ExitCode() const { return exitCode_; }
+
+  int TonesPlayed() const { return tonesPlayed_; }
+  int LastToneFrequency() const { return lastToneFrequency_; }
+
+ protected:
+  // A back end plays the tone or waits for real; the clock has already moved on.
+  virtual void PlayTone(int frequency, Millis ms) = 0;
+  virtual void Pause(Millis ms) = 0;
+
+ private:
+  Millis clock_;
+  std::mt19937_64 random_;
+  int fd_ = -1;
+  std::string fileError_;
+  bool exitRequested_ = false;
+  int exitCode_ = 0;
+  int tonesPlayed_ = 0;
+  int lastToneFrequency_ = 0;
+};
+
+}  // namespace zolmer

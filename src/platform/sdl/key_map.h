@@ -1,0 +1,34 @@
+// What a key means to the simulation and to the message box. Pure functions of
+// the SDL key event, so they can be checked without a window.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolmer {
+
+// Alt+Enter and F11 switch between window and full screen.
+bool IsFullscreenToggle(SDL_Keycode key, Uint16 mod);
+
+// The ReadKey form of a key that gives no text: NUL plus scan code for the
+// function and cursor keys, a control sign for Enter, Backspace and Tab; ""
+// for keys whose sign comes as text input (so no key is reported twice) and for
+// keys the simulation has no use for.
+std::string SimKeyOfKeyDown(SDL_Keycode key, Uint16 mod);
+
+// The printable ASCII signs of a text input event, one key each; other signs
+// are dropped, as the simulation knows none of them.
+std::string SimKeysOfText(std::string_view utf8);
+
+enum class BoxKey { kNone, kNext, kPrevious, kChoose, kCancel };
+
+BoxKey BoxKeyOfKeyDown(SDL_Keycode key, Uint16 mod);
+
+// The first button (from 1) whose label starts with the sign, either case;
+// 0 when none does.
+int BoxButtonOfLetter(const std::vector<std::string>& labels, char sign);
+
+}  // namespace zolmer

@@ -1,0 +1,484 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/message_box.h"
+
+namespace zolmer {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Beyond this the clock is not caught up but left to run late (the machine was
+// suspended, or cannot keep up with the speed).
+constexpr Millis kMaxLag = 1000;
+// Once caught up, sleep this much past the next due pass so passes run in
+// batches instead of one wake-up per millisecond.
+constexpr auto kBatch = 3ms;
+constexpr auto kPumpInterval = 16ms;
+constexpr auto kPresentInterval = 16ms;
+// Where the renderer has no graphics card behind it a present costs several
+// milliseconds of processor; presents are then spaced so that they take at most
+// 1/kPresentShare of it, but still come a few times a second.
+constexpr int kPresentShare = 20;
+constexpr auto kSlowestPresentInterval = 200ms;
+constexpr std::size_t kMaxQueuedKeys = 64;
+constexpr int kAudioRate = 44100;
+constexpr double kToneAmplitude = 6000.0;
+
+std::chrono::nanoseconds ProcessCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+Millis WallMillisSinceMidnight() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return ((Millis{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + millis;
+}
+
+std::uint64_t ChooseSeed(const WindowOptions& options) {
+  std::uint64_t seed = options.seed;
+  if (!options.seedGiven) {
+    std::random_device device;
+    seed = (std::uint64_t{device()} << 32) | device();
+  }
+  if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(seed));
+  return seed;
+}
+
+int ButtonBit(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 1;
+  if (button == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+int HeldButtons() {
+  Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+  return ((state & SDL_BUTTON_LMASK) != 0 ? 1 : 0) | ((state & SDL_BUTTON_RMASK) != 0 ? 2 : 0);
+}
+
+std::uint32_t Component(std::uint8_t c) {
+  return (std::uint32_t{c} * 255 + 31) / 63;
+}
+
+void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
+  std::array<std::uint32_t, 16> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const Rgb& p = screen.Palette()[i];
+    rgb[i] = 0xFF000000u | Component(p[0]) << 16 | Component(p[1]) << 8 | Component(p[2]);
+  }
+  const auto& pixels = screen.Pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = rgb[pixels[i] & 15u];
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const WindowOptions& options)
+    : Platform(WallMillisSinceMidnight(), ChooseSeed(options)),
+      options_(options),
+      speed_(options.speed > 0 ? options.speed : 1.0),
+      frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+  auto now = WallClock::now();
+  origin_ = now;
+  clockAtOrigin_ = Clock();
+  lastPump_ = now;
+  lastPresent_ = now - kPresentInterval;
+  lastClose_ = now - 1h;
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The close button asks the quit question; it must not also end SDL's loop.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  int scale = std::max(1, options.scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Zolmer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, flags);
+  if (window_ == nullptr) {
+    openError_ = SDL_GetError();
+    return;
+  }
+  // No vsync: presenting must never hold up the passes.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    openError_ = SDL_GetError();
+    return;
+  }
+  if (SDL_RendererInfo info; options.verbose && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    std::fprintf(stderr, "renderer %s\n", info.name);
+  }
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) {
+    openError_ = SDL_GetError();
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  SDL_StartTextInput();
+  if (!options.mute) OpenAudio();
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (audio_ != 0) {
+    SDL_CloseAudioDevice(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlPlatform::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (options_.verbose) std::fprintf(stderr, "no sound (SDL: %s)\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  SDL_AudioSpec have{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) {
+    if (options_.verbose) std::fprintf(stderr, "no sound (SDL: %s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  audioRate_ = have.freq;
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+// --- Pacing -----------------------------------------------------------------
+
+Millis SdlPlatform::Target(WallClock::time_point now) const {
+  double elapsed = std::chrono::duration<double, std::milli>(now - origin_).count();
+  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * elapsed));
+}
+
+void SdlPlatform::Rebase(WallClock::time_point now, Millis lag) {
+  origin_ = now;
+  clockAtOrigin_ = Clock() + lag;
+}
+
+SdlPlatform::WallClock::duration SdlPlatform::WallLength(Millis ms) const {
+  return std::chrono::duration_cast<WallClock::duration>(
+      std::chrono::duration<double, std::milli>(static_cast<double>(ms) / speed_));
+}
+
+void SdlPlatform::PaceBeforePass() {
+  // The previous pass has read the quick click; from now on only held buttons count.
+  if (pendingSeen_) {
+    pending_ = 0;
+    pendingSeen_ = false;
+  }
+  auto now = WallClock::now();
+  Millis lag = Target(now) - Clock();
+  if (lag > 0) {
+    if (lag > kMaxLag) Rebase(now, 0);
+    if (now - lastPump_ >= kPumpInterval) {
+      PumpEvents();
+      PresentIfDue(now);
+    }
+    return;
+  }
+  auto nextDue = origin_ + WallLength(Clock() + 1 - clockAtOrigin_);
+  std::this_thread::sleep_until(nextDue + kBatch);
+  PumpEvents();
+  PresentIfDue(WallClock::now());
+}
+
+void SdlPlatform::Block(Millis ms) {
+  auto start = WallClock::now();
+  // The clock has already moved on by ms; keep it as far from its target after
+  // the wait as it was before.
+  Millis lag = std::clamp(Target(start) - (Clock() - ms), -kMaxLag, kMaxLag);
+  auto end = start + WallLength(ms);
+  for (auto now = start; now < end; now = WallClock::now()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    if (left < 1) {
+      std::this_thread::sleep_until(end);
+      break;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(left)>(left, 16))) != 0) {
+      HandleEvent(event);
+      PumpEvents();
+    }
+    PresentIfDue(WallClock::now());
+  }
+  Rebase(WallClock::now(), lag);
+}
+
+// A wait of the simulation lasts ms of simulated time, so ms / speed of the
+// wall, like everything else.
+void SdlPlatform::Pause(Millis ms) {
+  Block(ms);
+}
+
+void SdlPlatform::PlayTone(int frequency, Millis ms) {
+  if (audio_ != 0 && frequency > 0 && frequency < audioRate_ / 2) {
+    double seconds = std::chrono::duration<double>(WallLength(ms)).count();
+    auto count = static_cast<std::size_t>(seconds * audioRate_);
+    std::vector<Sint16> samples(count);
+    double step = static_cast<double>(frequency) / audioRate_;
+    for (Sint16& sample : samples) {
+      sample = static_cast<Sint16>(tonePhase_ < 0.5 ? kToneAmplitude : -kToneAmplitude);
+      tonePhase_ += step;
+      tonePhase_ -= std::floor(tonePhase_);
+    }
+    // A stalled device must not pile up sound to play long after.
+    if (SDL_GetQueuedAudioSize(audio_) > static_cast<Uint32>(audioRate_) * sizeof(Sint16)) {
+      SDL_ClearQueuedAudio(audio_);
+    }
+    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+  }
+  Block(ms);
+}
+
+// --- Events -------------------------------------------------------------------
+
+void SdlPlatform::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  lastPump_ = WallClock::now();
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (IsFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (event.key.repeat == 0) ToggleFullscreen();
+      } else {
+        PushKey(SimKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod));
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (char sign : SimKeysOfText(event.text.text)) PushKey(std::string(1, sign));
+      break;
+    case SDL_MOUSEMOTION:
+      SetMouse(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      SetMouse(event.button.x, event.button.y);
+      held_ |= ButtonBit(event.button.button);
+      pending_ |= ButtonBit(event.button.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      SetMouse(event.button.x, event.button.y);
+      held_ &= ~ButtonBit(event.button.button);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        lastClose_ = WallClock::now();
+        PushKey(ScanKey(kScanEnd));
+      } else {
+        redrawNeeded_ = true;
+      }
+      break;
+    case SDL_QUIT:
+      // Some systems send both for one click on the close button.
+      if (WallClock::now() - lastClose_ > 500ms) PushKey(ScanKey(kScanEnd));
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      uploadNeeded_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::PushKey(std::string key) {
+  if (!key.empty() && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+}
+
+std::string SdlPlatform::ReadKey() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+int SdlPlatform::MouseButtons() {
+  if (pending_ != 0) pendingSeen_ = true;
+  return held_ | pending_;
+}
+
+// Outside the picture (letterbox bars) the mouse is at the nearest edge.
+void SdlPlatform::SetMouse(int x, int y) {
+  mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
+  mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  redrawNeeded_ = true;
+}
+
+// --- Presenting ----------------------------------------------------------------
+
+void SdlPlatform::PresentIfDue(WallClock::time_point now) {
+  if (now - lastPresent_ < presentInterval_) return;
+  auto cpuBefore = ProcessCpuTime();
+  if (screen.TakeChanged() || uploadNeeded_) {
+    UploadScreen();
+  } else if (!redrawNeeded_) {
+    return;
+  }
+  Redraw();
+  lastPresent_ = now;
+  // Smoothed, so one slow present does not stall the display.
+  presentCost_ = (3 * presentCost_ + (ProcessCpuTime() - cpuBefore)) / 4;
+  presentInterval_ = std::clamp(std::chrono::duration_cast<WallClock::duration>(kPresentShare * presentCost_),
+                                WallClock::duration(kPresentInterval), WallClock::duration(kSlowestPresentInterval));
+}
+
+void SdlPlatform::UploadScreen() {
+  ConvertScreen(screen, frame_);
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  uploadNeeded_ = false;
+}
+
+void SdlPlatform::Show(const std::vector<std::uint32_t>& frame) {
+  SDL_UpdateTexture(texture_, nullptr, frame.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  uploadNeeded_ = true;
+  Redraw();
+}
+
+void SdlPlatform::Redraw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  redrawNeeded_ = false;
+}
+
+// --- Message box ---------------------------------------------------------------
+
+int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
+  auto start = WallClock::now();
+  Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+
+  MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
+  const int count = static_cast<int>(layout.labels.size());
+  int highlighted = std::clamp(defaultButton, 1, count);
+  int pressed = 0;  // the button a held left press went down on
+  int answer = 0;
+
+  std::vector<std::uint32_t> background(frame_.size());
+  ConvertScreen(screen, background);
+  std::vector<std::uint32_t> picture;
+  bool dirty = true;
+  while (answer == 0) {
+    if (dirty) {
+      picture = background;
+      DrawMessageBox(picture, layout, highlighted, pressed);
+      Show(picture);
+      dirty = false;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+    switch (event.type) {
+      case SDL_QUIT:
+        answer = count;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          lastClose_ = WallClock::now();
+          answer = count;
+        } else {
+          Redraw();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (IsFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
+          if (event.key.repeat == 0) ToggleFullscreen();
+          Redraw();
+          break;
+        }
+        switch (BoxKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
+          case BoxKey::kChoose:
+            answer = highlighted;
+            break;
+          case BoxKey::kCancel:
+            answer = count;
+            break;
+          case BoxKey::kNext:
+            highlighted = highlighted % count + 1;
+            break;
+          case BoxKey::kPrevious:
+            highlighted = (highlighted + count - 2) % count + 1;
+            break;
+          case BoxKey::kNone:
+            break;
+        }
+        dirty = true;
+        break;
+      case SDL_TEXTINPUT:
+        for (char sign : SimKeysOfText(event.text.text)) {
+          answer = sign == ' ' ? highlighted : BoxButtonOfLetter(layout.labels, sign);
+          if (answer != 0) break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        SetMouse(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        SetMouse(event.button.x, event.button.y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          pressed = ButtonAt(layout, event.button.x, event.button.y);
+          if (pressed != 0) highlighted = pressed;
+          dirty = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        SetMouse(event.button.x, event.button.y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          int released = ButtonAt(layout, event.button.x, event.button.y);
+          if (released != 0 && released == pressed) answer = released;
+          pressed = 0;
+          dirty = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // What was typed or clicked for the box stays with the box.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  held_ = HeldButtons();
+  pending_ = 0;
+  pendingSeen_ = false;
+  uploadNeeded_ = true;
+
+  // As a real clock would have, the clock moved on while the box was open.
+  auto end = WallClock::now();
+  AdvanceClock(std::llround(speed_ * std::chrono::duration<double, std::milli>(end - start).count()));
+  Rebase(end, lag);
+  return answer;
+}
+
+void SdlPlatform::SetTextScreen() {
+  if (window_ != nullptr) SDL_HideWindow(window_);
+}
+
+}  // namespace zolmer

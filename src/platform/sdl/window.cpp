@@ -1,0 +1,49 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "frame/main_loop.h"
+#include "frame/sim.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace zolmer {
+
+namespace {
+
+int NoDisplay(const char* reason) {
+  std::fprintf(stderr, "zolmer: no display available (SDL: %s); use --headless --script FILE to run without a window\n",
+               reason);
+  return 1;
+}
+
+int Run(const WindowOptions& options) {
+  SdlPlatform io(options);
+  if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
+  auto sim = std::make_unique<Sim>(io, options.logPath.empty() ? std::string(kDefaultLogPath) : options.logPath);
+  StartUp(*sim);
+  while (!io.ExitRequested()) {
+    io.PaceBeforePass();
+    RunPass(*sim);
+  }
+  return io.ExitCode();
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  // Ctrl+C in the terminal keeps its usual meaning instead of becoming a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int status = NoDisplay(SDL_GetError());
+    SDL_Quit();
+    return status;
+  }
+  int status = Run(options);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace zolmer

@@ -1,0 +1,124 @@
+// The headless program end to end: a script in, status, log, PNG and dump out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "support/test_sim.h"
+
+namespace zolmer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(testing::TempPath("run"));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the binary in dir with the script text and extra arguments.
+  Outcome Start(const std::string& script, const std::string& args = "") {
+    std::ofstream(dir / "s.txt") << script;
+    const std::string command =
+        "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt " + args + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(HeadlessRun, ShotDumpAndLog) {
+  const Outcome run = Start("# smoke\nwait 2000\n\nshot s.png\ndump d.json  # state\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string png = ReadFile((dir / "s.png").string());
+  ASSERT_GT(png.size(), 8U);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const std::string dump = ReadFile((dir / "d.json").string());
+  EXPECT_NE(dump.find("\"SectionTrainNumber\": [0, "), std::string::npos);
+  EXPECT_NE(dump.find("\"SectionName\": [\"\", \"Ut\", \"Ut\", \"Est\""), std::string::npos);
+  EXPECT_NE(dump.find("\"Clock\": 43202000"), std::string::npos);
+  EXPECT_NE(dump.find("\"CompletedLines\": {\"PlanTrainNumber\": [0, 0, 0, 0, 0, 0, 0]"), std::string::npos);
+  EXPECT_NE(dump.find("\"Palette\": [[0, 0, 0], "), std::string::npos);
+  // 49 entries in a section table.
+  const std::regex sectionArray("\"SectionOccupancy\": \\[((-?\\d+, ){48}-?\\d+)\\]");
+  EXPECT_TRUE(std::regex_search(dump, sectionArray));
+  // Without END and "Ja" the log has no end line.
+  const std::string log = ReadFile((dir / "ZOLMER.LOG").string());
+  EXPECT_NE(log.find(" Begin programma.\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("Einde programma"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, QuitWithJaEndsTheRunAndTheLog) {
+  const Outcome run = Start("answer 1 250\nkey End\nwait 10\nwait 100000\ndump never.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fs::exists(dir / "never.json"));
+  const std::string log = ReadFile((dir / "ZOLMER.LOG").string());
+  EXPECT_NE(log.find(" Einde programma.\r\n\r\n\r\n\r\n\r\n\r\n"), std::string::npos) << log;
+}
+
+TEST_F(HeadlessRun, ScriptErrorsNameFileAndLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 10\n\njump 3\n", "s.txt:3: unknown command 'jump'"},
+      {"wait ten\n", "s.txt:1: bad milliseconds 'ten'"},
+      {"click 640 10\n", "s.txt:1: bad x '640'"},
+      {"key F4\n", "s.txt:1: unknown key 'F4'"},
+      {"until 25:00\n", "s.txt:1: bad time '25:00'"},
+      {"section 49\n", "s.txt:1: bad section row '49'"},
+      {"hold middle 1 1\n", "s.txt:1: bad button 'middle'"},
+      {"wait 5\nkey End\nwait 10\n",
+       "s.txt:3: a message box (\"Wilt U het programma echt stoppen?\") opened with no answer queued"},
+      {"shot /nonexistent-dir/x.png\n", "s.txt:1: cannot write the screenshot /nonexistent-dir/x.png"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Start(c.script);
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.script << "\n" << run.output;
+  }
+}
+
+TEST_F(HeadlessRun, BadCommandLinesAndLogPaths) {
+  EXPECT_EQ(Start("wait 1\n", "--seed x").status, 2);
+  EXPECT_EQ(Start("wait 1\n", "--bogus").status, 2);
+  const Outcome missing = Start("wait 1\n", "--log /nonexistent-dir/z.log");
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("cannot create the log /nonexistent-dir/z.log: No such file or directory"),
+            std::string::npos)
+      << missing.output;
+  const Outcome elsewhere = Start("wait 1\n", "--log other.log");
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.output;
+  EXPECT_TRUE(fs::exists(dir / "other.log"));
+}
+
+TEST_F(HeadlessRun, SameSeedSameRun) {
+  ASSERT_EQ(Start("wait 3000\ndump a.json\n", "--seed 5").status, 0);
+  ASSERT_EQ(Start("wait 3000\ndump b.json\n", "--seed 5").status, 0);
+  EXPECT_EQ(ReadFile((dir / "a.json").string()), ReadFile((dir / "b.json").string()));
+}
+
+}  // namespace
+}  // namespace zolmer
