@@ -7,14 +7,14 @@
 
 namespace zolmer {
 
-inline constexpr std::string_view kQuitQuestion =
-    "Wilt U het programma echt stoppen?";
+inline constexpr std::string_view kQuitQuestion = "Wilt U het programma echt stoppen?";
 inline constexpr std::string_view kQuitButtons = "Ja|Nee";
 
 // A NUL and scan code s give 256 s; a plain sign gives its own value.
 int KeyCode(std::string_view key);
 
-void DispatchKey(Sim &sim, std::string_view key);
-void RefusalBeep(Sim &sim);
+void DispatchKey(Sim& sim, std::string_view key);
+void LeftClick(Sim& sim);
+void RefusalBeep(Sim& sim);
 
-} // namespace zolmer
+}  // namespace zolmer

@@ -1,26 +1,36 @@
 #include "frame/main_loop.h"
 
+#include "display/glyphs.h"
+#include "display/palette.h"
+#include "display/static_layout.h"
+#include "display/switch_drawing.h"
+#include "display/tabs.h"
 #include "frame/builtin_tables.h"
 #include "frame/create_tables.h"
 #include "frame/dispatch.h"
 #include "frame/event_log.h"
 #include "frame/timetable.h"
+#include "interlocking/repair.h"
+#include "interlocking/route_request.h"
+#include "interlocking/signals.h"
+#include "plan/message_line.h"
+#include "trains/describer.h"
+#include "trains/train_movement.h"
 
 namespace zolmer {
 
 inline constexpr Millis kFirstAutoReturn = 30000;
-inline constexpr Millis kAutoReturnAfterTab = 15000;
 
-void StartUp(Sim &sim) {
-  Station &st = sim.st;
-  Platform &io = sim.io;
+void StartUp(Sim& sim) {
+  Station& st = sim.st;
+  Platform& io = sim.io;
   st.PlanTopLine = 1;
   st.RouteIndicationMode = 1;
   st.RouteIndicationText = "volgens de werkelijkheid.   ";
   st.StarNumberCounter = 1;
   st.AutoReturnTime = io.Clock() + kFirstAutoReturn;
 
-  io.SetGraphicsScreen();
+  InitScreen(sim);
   st.SectionCount = kSectionCount;
   st.SignalCount = kSignalCount;
   st.SwitchCount = kSwitchCount;
@@ -28,46 +38,65 @@ void StartUp(Sim &sim) {
   st.RouteOperation = 1;
   CreateTables(sim);
   OpenLog(sim);
-  if (io.ExitRequested())
-    return;
+  if (io.ExitRequested()) return;
+  LoadPalette(sim);
+  CreateGlyphs(sim);
+  LoadButtons(sim);
   LoadSections(sim);
   LoadSignals(sim);
   LoadSwitches(sim);
+  DrawStaticLayout(sim);
   LoadTimetable(sim);
   st.ActiveTab = 6;
-  // Showing the first tab moves the automatic return 15 s ahead of now.
-  st.AutoReturnTime = io.Clock() + kAutoReturnAfterTab;
+  ShowTab(sim);
 
   st.SimTime = 1500;
   PlaceStartingTrains(sim);
+  for (const int s : StartingTrainSections()) DrawTrainNumber(sim, s);
 }
 
-void RunPass(Sim &sim) {
-  Station &st = sim.st;
-  Platform &io = sim.io;
+void RunPass(Sim& sim) {
+  Station& st = sim.st;
+  Platform& io = sim.io;
   io.AdvanceClock(kPassMillis);
   ++st.PassCount;
+  BlinkStep(sim);
+  SwitchTimerStep(sim);
+  UpdateSignals(sim);
+  ApplyDueTimes(sim);
+  if (st.RouteRequestReady == 1 && st.RouteMode != 0) HandleRouteClick(sim);
+  if (st.RepairState == 2) ServiceRepair(sim);
 
+  if (st.NoticeMode != 0) ShowNotice(sim);
   st.LastKey = io.ReadKey();
-  if (!st.LastKey.empty())
-    DispatchKey(sim, st.LastKey);
-  if (io.ExitRequested())
-    return;
+  if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
+  if (io.ExitRequested()) return;
+  if (st.MessageKind != 0) ComposeMessage(sim);
 
   // A press is served once, on the first pass that sees it; both buttons
-  // together serve nothing, and a new press needs a release first.
-  if (io.MouseButtons() == 0)
+  // together serve nothing, and a new press needs a release first. Pushed
+  // buttons come up on the first pass with no button held.
+  if (io.MouseButtons() == 0) {
     st.MouseLatch = 0;
-  if (io.MouseButtons() == 2 && st.MouseLatch == 0)
+    for (int i = 1; i <= st.ButtonCount; ++i) {
+      if (st.ButtonPressed[i] == 1) {
+        st.ButtonPressed[i] = 0;
+        DrawButton(sim, i);
+      }
+    }
+  }
+  if (io.MouseButtons() == 2 && st.MouseLatch == 0) st.MouseLatch = 255;
+  if (io.MouseButtons() == 1 && st.MouseLatch == 0) {
     st.MouseLatch = 255;
-  if (io.MouseButtons() == 1 && st.MouseLatch == 0)
-    st.MouseLatch = 255;
+    LeftClick(sim);
+    if (st.ClickedSection != 0) HandleRouteClick(sim);
+  }
 }
 
-void Shutdown(Sim &sim) {
+void Shutdown(Sim& sim) {
   CloseLog(sim);
   sim.io.SetTextScreen();
   sim.io.ExitProgram(0);
 }
 
-} // namespace zolmer
+}  // namespace zolmer

@@ -1,0 +1,14 @@
+// The 3 x 5 glyph font of the number windows and signal numbers.
+#pragma once
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+// The glyph code of a sign: digits by value, the few letters the layout uses
+// by their slot, anything else 0.
+int GlyphCode(char sign);
+
+void CreateGlyphs(Sim& sim);
+
+}  // namespace zolmer

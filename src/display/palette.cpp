@@ -1,0 +1,103 @@
+#include "display/palette.h"
+
+#include <array>
+
+namespace zolmer {
+namespace {
+
+struct Entry {
+  int colour;
+  Rgb standard;
+  Rgb alternative;
+  bool inAlternative;  // colour 12 keeps its standard value
+};
+
+// In the order the scheme change sets them.
+constexpr std::array<Entry, 14> kSchemes{{
+    {ColourGrey, {20, 20, 20}, {35, 35, 35}, true},
+    {ColourRed, {63, 0, 0}, {63, 0, 0}, true},
+    {ColourGreen, {0, 43, 0}, {0, 63, 0}, true},
+    {ColourRedBlink, {63, 0, 0}, {63, 0, 0}, true},
+    {ColourLabel, {63, 63, 63}, {63, 63, 63}, true},
+    {ColourWhite, {63, 63, 63}, {63, 63, 63}, true},
+    {ColourYellowBlink, {63, 63, 0}, {63, 63, 0}, true},
+    {ColourYellow, {63, 63, 0}, {63, 63, 0}, true},
+    {ColourSwitchLight, {63, 63, 63}, {63, 63, 63}, true},
+    {ColourDark, {10, 10, 10}, {30, 30, 30}, true},
+    {ColourBlue, {0, 0, 55}, {0, 0, 55}, false},
+    {ColourWhiteBlink, {63, 63, 63}, {63, 63, 63}, true},
+    {ColourGreenBlink, {0, 63, 0}, {0, 63, 0}, true},
+    {ColourLightGrey, {50, 50, 50}, {50, 50, 50}, true},
+}};
+
+constexpr Millis kBlinkHalfPeriod = 700;
+constexpr int kLabelGrey = 45;
+
+void Set(Sim& sim, int colour, const Rgb& rgb) {
+  sim.io.screen.SetPaletteColour(colour, rgb[0], rgb[1], rgb[2]);
+}
+
+void SetGrey(Sim& sim, int colour, int level) {
+  sim.io.screen.SetPaletteColour(colour, level, level, level);
+}
+
+// The grey of the tracks in the scheme in force: what blinking and hidden
+// lights fade into.
+int TrackGrey(const Station& st) {
+  return st.ColourScheme == 1 ? kSchemes[0].alternative[0] : kSchemes[0].standard[0];
+}
+
+void SetScheme(Sim& sim, bool alternative) {
+  for (const Entry& entry : kSchemes) {
+    if (!alternative) {
+      Set(sim, entry.colour, entry.standard);
+    } else if (entry.inAlternative) {
+      Set(sim, entry.colour, entry.alternative);
+    }
+  }
+}
+
+}  // namespace
+
+void InitScreen(Sim& sim) {
+  sim.io.SetGraphicsScreen();
+}
+
+void LoadPalette(Sim& sim) {
+  SetScheme(sim, false);
+}
+
+void ApplyColourScheme(Sim& sim) {
+  SetScheme(sim, sim.st.ColourScheme == 1);
+}
+
+void BlinkStep(Sim& sim) {
+  Station& st = sim.st;
+  if (sim.io.Clock() <= st.BlinkDue) return;
+  st.BlinkDue = sim.io.Clock() + kBlinkHalfPeriod;
+  if (st.BlinkPhase == 0) {
+    st.BlinkPhase = 1;
+    Set(sim, ColourRedBlink, {63, 0, 0});
+    Set(sim, ColourGreenBlink, {0, 63, 0});
+    Set(sim, ColourYellowBlink, {63, 63, 0});
+    Set(sim, ColourWhiteBlink, {63, 63, 63});
+  } else {
+    st.BlinkPhase = 0;
+    Set(sim, ColourRedBlink, {0, 0, 0});
+    Set(sim, ColourYellowBlink, {0, 0, 0});
+    SetGrey(sim, ColourGreenBlink, TrackGrey(st));
+    SetGrey(sim, ColourWhiteBlink, TrackGrey(st));
+  }
+}
+
+void ShowLabels(Sim& sim, bool on) {
+  if (on) {
+    SetGrey(sim, ColourLabel, kLabelGrey);
+    SetGrey(sim, ColourSwitchLight, 63);
+  } else {
+    SetGrey(sim, ColourLabel, 0);
+    SetGrey(sim, ColourSwitchLight, TrackGrey(sim.st));
+  }
+}
+
+}  // namespace zolmer

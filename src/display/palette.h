@@ -1,0 +1,34 @@
+// The 16 palette colours, blinking and the two colour schemes. Effects work by
+// changing palette entries only; drawing code picks a colour index and never
+// repaints for them.
+#pragma once
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+enum Colour : int {
+  ColourBlack = 0,
+  ColourGrey = 1,
+  ColourRed = 2,
+  ColourGreen = 3,
+  ColourLabel = 4,
+  ColourRedBlink = 5,
+  ColourWhite = 7,
+  ColourYellowBlink = 8,
+  ColourYellow = 9,
+  ColourSwitchLight = 10,
+  ColourDark = 11,
+  ColourBlue = 12,
+  ColourWhiteBlink = 13,
+  ColourGreenBlink = 14,
+  ColourLightGrey = 15,
+};
+
+void InitScreen(Sim& sim);
+void LoadPalette(Sim& sim);
+void ApplyColourScheme(Sim& sim);
+void BlinkStep(Sim& sim);
+void ShowLabels(Sim& sim, bool on);
+
+}  // namespace zolmer

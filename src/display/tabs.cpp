@@ -1,0 +1,156 @@
+#include "display/tabs.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "display/palette.h"
+#include "frame/builtin_tables.h"
+#include "plan/info_tabs.h"
+#include "platform/font.h"
+
+namespace zolmer {
+namespace {
+
+constexpr Millis kAutoReturnDelay = 15000;
+
+struct ClickRange {
+  int left;
+  int right;
+};
+
+// Inclusive; the "Lastgevingen" range reaches one pixel further left than its
+// outline, into the gap after "Procesplan".
+constexpr std::array<ClickRange, kTabCount> kTabClickRanges{{
+    {2, 96},
+    {97, 208},
+    {210, 336},
+    {338, 424},
+    {426, 535},
+    {537, 584},
+    {586, 630},
+}};
+
+int SignCount(std::string_view text) {
+  int count = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    NextCodepoint(text, pos);
+    ++count;
+  }
+  return count;
+}
+
+void DrawTabContents(Sim& sim) {
+  switch (sim.st.ActiveTab) {
+    case 2:
+      DrawOrdersTab(sim);
+      break;
+    case 3:
+      DrawBlockingsTab(sim);
+      break;
+    case 4:
+      DrawFaultsTab(sim);
+      break;
+    case 6:
+      DrawHelpTab(sim);
+      break;
+    case 7:
+      DrawSimTab(sim);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void LoadButtons(Sim& sim) {
+  Station& st = sim.st;
+  ResetReader(sim, Table::Buttons);
+  for (int i = 1; i <= kButtonCount; ++i) {
+    st.ButtonX[i] = ReadNumber(sim);
+    st.ButtonY[i] = ReadNumber(sim);
+    st.ButtonLabel[i] = ReadString(sim);
+    st.ButtonPage[i] = ReadNumber(sim);
+    st.ButtonPressed[i] = 0;
+  }
+}
+
+void ShowTab(Sim& sim) {
+  Station& st = sim.st;
+  Screen& screen = sim.io.screen;
+  ResetReader(sim, Table::TabPositions);
+  int right = 0;
+  for (int k = 1; k <= kTabCount; ++k) {
+    const int left = ReadNumber(sim);
+    right = ReadNumber(sim);
+    const bool active = k == st.ActiveTab;
+    // Only the active tab shows its outline, and it stays open towards the panel.
+    screen.SetColour(active ? ColourWhite : ColourGrey, ColourGrey);
+    screen.Plot(left, 259);
+    screen.LineTo(left + 5, 248);
+    screen.LineTo(left + 6, 247);
+    screen.LineTo(right - 6, 247);
+    screen.LineTo(right - 5, 248);
+    screen.LineTo(right, 259);
+    screen.SetColour(active ? ColourGrey : ColourWhite, ColourGrey);
+    screen.Plot(left, 260);
+    screen.LineTo(right + 1, 260);
+  }
+  screen.SetColour(ColourWhite, ColourGrey);
+  screen.Plot(right + 2, 260);
+  screen.LineTo(639, 260);
+
+  // Orders and help never change while shown, so they are drawn only when chosen.
+  const int tab = st.ActiveTab;
+  const bool everyTime = tab == 1 || tab == 3 || tab == 4 || tab == 5 || tab == 7;
+  if (!everyTime && tab == st.LastShownTab) return;
+  if (tab != 1) {
+    st.AutoReturnTime = sim.io.Clock() + kAutoReturnDelay;
+    screen.SetColour(ColourGrey, ColourGrey);
+    screen.FilledBox(1, 261, 638, 478);
+  }
+  DrawTabContents(sim);
+  st.LastShownTab = tab;
+}
+
+int ButtonWidth(const Station& st, int i) {
+  return 8 * (SignCount(st.ButtonLabel[i]) + 2) + 10;
+}
+
+void DrawButton(Sim& sim, int i) {
+  const Station& st = sim.st;
+  Screen& screen = sim.io.screen;
+  const int x = st.ButtonX[i];
+  const int y = st.ButtonY[i];
+  const int w = ButtonWidth(st, i);
+  const int p = st.ButtonPressed[i];
+  const int light = p == 0 ? ColourLightGrey : ColourDark;
+  const int dark = p == 0 ? ColourDark : ColourLightGrey;
+
+  screen.SetColour(ColourGrey, ColourGrey);
+  screen.FilledBox(x, y, x + w, y + 15);
+  screen.SetColour(ColourBlack, ColourGrey);
+  screen.Box(x - 1, y - 1, x + w + 1, y + 16);
+  screen.SetColour(light, ColourGrey);
+  screen.Line(x, y + 15, x, y);
+  screen.Line(x, y, x + w, y);
+  screen.SetColour(dark, ColourGrey);
+  screen.Line(x + 1, y + 15, x + w, y + 15);
+  screen.Line(x + w, y + 15, x + w, y + 1);
+
+  const bool onShownPage = st.PlanPage > 0 && st.PlanPage == st.ButtonPage[i];
+  screen.SetColour(onShownPage ? ColourYellow : ColourWhite, ColourGrey);
+  screen.TextAt(x + 5 + p, y + 12 + p, " " + st.ButtonLabel[i] + " ");
+}
+
+int TabAt(int x) {
+  for (int k = 1; k <= kTabCount; ++k) {
+    const ClickRange& range = kTabClickRanges[static_cast<std::size_t>(k - 1)];
+    if (x >= range.left && x <= range.right) return k;
+  }
+  return 0;
+}
+
+}  // namespace zolmer

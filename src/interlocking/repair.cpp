@@ -1,0 +1,63 @@
+#include "interlocking/repair.h"
+
+#include <string>
+
+#include "display/switch_drawing.h"
+#include "plan/message_line.h"
+#include "trains/describer.h"
+
+namespace zolmer {
+namespace {
+
+bool AnySignalActive(const Station& st) {
+  for (int g = 1; g <= kSignalCount; ++g) {
+    if (st.SignalAspect[g] > 0 || st.SignalRouteState[g] > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RepairSecondsLeft(const Sim& sim) {
+  const Millis left = sim.st.RepairEndTime - sim.io.Clock();
+  return left > 0 ? static_cast<int>(left / 1000) : 0;
+}
+
+void ServiceRepair(Sim& sim) {
+  Station& st = sim.st;
+  if (AnySignalActive(st)) {
+    sim.io.Print("\a");
+    PostNotice(sim, kNoticeWarning, "Er zijn nog seinen geactiveerd of uit de stand 'stop'!");
+    st.RepairState = 0;
+    return;
+  }
+  if (st.RepairState == 1) {
+    for (int g = 1; g <= kSignalCount; ++g) {
+      ++st.SignalRouteEndCount[g];
+      DrawSignal(sim, g);
+    }
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      ++st.SwitchTimeLock[w];
+      DrawSwitch(sim, w);
+    }
+    st.RepairEndTime = sim.io.Clock() + kRepairMillis;
+    PostNotice(sim, kNoticePlanChange,
+               "Afdeling Sturing gaat aan 't werk. Wacht nog " + std::to_string(RepairSecondsLeft(sim)) + " seconden!");
+    st.RepairState = 2;
+    return;
+  }
+  if (st.RepairState == 2 && st.RepairEndTime > 0 && sim.io.Clock() > st.RepairEndTime) {
+    for (int g = 1; g <= kSignalCount; ++g) {
+      st.SignalRouteEndCount[g] = 0;
+      DrawSignal(sim, g);
+    }
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      st.SwitchTimeLock[w] = 0;
+      DrawSwitch(sim, w);
+    }
+    st.RepairState = 0;
+    st.RepairEndTime = 0;
+  }
+}
+
+}  // namespace zolmer

@@ -1,0 +1,10 @@
+// The choice between realistic and overview route indication.
+#pragma once
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+void ToggleRouteIndicationMode(Sim& sim);
+
+}  // namespace zolmer

@@ -1,0 +1,116 @@
+#include "interlocking/route_setting.h"
+
+#include <string>
+
+#include "display/switch_drawing.h"
+#include "frame/event_log.h"
+#include "interlocking/prompt.h"
+#include "interlocking/route_request.h"
+#include "interlocking/route_tables.h"
+#include "plan/message_line.h"
+#include "trains/describer.h"
+
+namespace zolmer {
+namespace {
+
+std::string Group(const RouteGroup& g) {
+  std::string text = std::to_string(g.number * 10 + g.code);
+  return std::string(3 - text.size(), '0') + text;
+}
+
+// Holds a switch after a revoke until the release time, never shortening a
+// hold already running.
+void HoldSwitch(Station& st, int w) {
+  st.SwitchTimeLock[w] = 1;
+  if (st.ReleaseTime > st.SwitchLockUntil[w]) st.SwitchLockUntil[w] = st.ReleaseTime;
+}
+
+}  // namespace
+
+void SetOrRevokeRoute(Sim& sim, int from, int to) {
+  Station& st = sim.st;
+  const int op = st.RouteOperation;
+  const int withheld = st.RouteIndicationMode == 1 ? kWithheld * op : 0;
+  const bool leftwards = from > to;
+  LogEvent(sim, kLogRoute,
+           (op > 0 ? "ingesteld van " : "herroepen van ") + st.SectionName[from] + " naar " + st.SectionName[to]);
+
+  const RouteRow* row = FindRoute(from, to);
+  if (row == nullptr) return;
+  const int start = StartSignal(st, from, to);
+  const int end = EndSignal(st, from, to);
+  std::string elements;
+  for (const RouteGroup& g : row->switchGroups) {
+    if (g.code <= 1 && op > 0) st.SwitchPosition[g.number] = g.code;
+    if (g.code == 2) {
+      st.SectionRouteLock[g.number] += op + withheld;
+      DrawTrainNumber(sim, g.number);
+    }
+    if (st.SignalApproachLocked[start] > 0) st.ReleaseTime = st.LongReleaseTime;
+    elements = leftwards ? Group(g) + elements : elements + Group(g);
+    if (g.code <= 1) {
+      st.SwitchRouteLock[g.number] += op + withheld;
+      if (op < 0) HoldSwitch(st, g.number);
+      DrawSwitch(sim, g.number);
+    }
+  }
+  for (const RouteGroup& g : row->flankGroups) {
+    if (op < 0) {
+      HoldSwitch(st, g.number);
+    } else {
+      st.SwitchPosition[g.number] = g.code;
+    }
+    DrawSwitch(sim, g.number);
+  }
+  st.SignalRouteFrom[start] = from;
+  st.SignalRouteTo[start] = to;
+  st.SignalRouteElements[start] = elements;
+  st.SectionRouteLock[to] += op + withheld;
+  DrawTrainNumber(sim, to);
+  DrawSignal(sim, end);
+  if (op > 0) {
+    if (end != 0) {
+      ++st.SignalRouteEndCount[end];
+      DrawSignal(sim, end);
+    }
+    st.SignalRouteState[start] = 1;
+    if (st.OccupiedEntryRequest == 1) st.SignalOccupiedEntry[start] = 1;
+  } else {
+    st.SignalReleaseTime[start] = st.ReleaseTime;
+    st.SignalOccupiedEntry[start] = 0;
+    st.SignalRouteState[start] = 0;
+    st.SignalAspect[start] = 0;
+    if (end != 0) {
+      st.SignalRouteEndCount[end] = 1;
+      st.SignalEndReleaseTime[end] = st.ReleaseTime;
+    }
+  }
+  DrawSignal(sim, start);
+  st.PromptKind = 0;
+  ShowPrompt(sim);
+  st.LastRouteEnd = to;
+}
+
+void RevokeRouteRequest(Sim& sim, int from, int to) {
+  Station& st = sim.st;
+  LogEvent(sim, kLogRoute, "herroepen gevraagd van " + st.SectionName[from] + " naar " + st.SectionName[to]);
+  const int start = StartSignal(st, from, to);
+  if (st.SignalRouteFrom[start] != from || st.SignalRouteTo[start] != to) {
+    PostMessage(
+        sim, kMessageError,
+        "Er is geen rijweg ingesteld van spoor " + st.SectionName[from] + " naar spoor " + st.SectionName[to] + "!");
+    st.PromptKind = 0;
+    ShowPrompt(sim);
+    return;
+  }
+  st.LongReleaseTime = sim.io.Clock() + kLongReleaseMillis;
+  st.ReleaseTime = sim.io.Clock() + kShortReleaseMillis;
+  st.RouteOperation = -1;
+  SetOrRevokeRoute(sim, from, to);
+  st.ReleaseTime = 0;
+  st.SignalRouteFrom[start] = 0;
+  st.SignalRouteTo[start] = 0;
+  st.RouteOperation = 1;
+}
+
+}  // namespace zolmer

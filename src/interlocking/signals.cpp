@@ -1,0 +1,82 @@
+#include "interlocking/signals.h"
+
+#include <string>
+
+#include "display/switch_drawing.h"
+#include "frame/event_log.h"
+#include "interlocking/route_setting.h"
+#include "interlocking/route_tables.h"
+#include "trains/describer.h"
+
+namespace zolmer {
+namespace {
+
+bool RouteInPlace(const Station& st, int g, const RouteRow& row, int to) {
+  const bool endFree = st.SignalOccupiedEntry[g] == 1 || st.SectionOccupancy[to] <= 0;
+  for (const RouteGroup& group : row.switchGroups) {
+    const int n = group.number;
+    if (group.code == 2) {
+      if (st.SectionOccupancy[n] > 0) return false;
+      continue;
+    }
+    if (st.SwitchActualPosition[n] != group.code || st.SwitchPosition[n] != group.code || st.SwitchRouteLock[n] == 0 ||
+        st.SwitchOccupancy[n] > 0 || !endFree) {
+      return false;
+    }
+  }
+  for (const RouteGroup& group : row.flankGroups) {
+    if (st.SwitchActualPosition[group.number] != group.code || st.SwitchPosition[group.number] != group.code) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Shows the route that was withheld until its signal cleared.
+void Reveal(Sim& sim, const RouteRow& row, int to) {
+  Station& st = sim.st;
+  st.SectionRouteLock[to] -= kWithheld;
+  DrawTrainNumber(sim, to);
+  for (const RouteGroup& group : row.switchGroups) {
+    if (group.code == 2) {
+      st.SectionRouteLock[group.number] -= kWithheld;
+      DrawTrainNumber(sim, group.number);
+    } else {
+      st.SwitchRouteLock[group.number] -= kWithheld;
+      DrawSwitch(sim, group.number);
+    }
+  }
+}
+
+}  // namespace
+
+void UpdateSignals(Sim& sim) {
+  Station& st = sim.st;
+  for (int g = 1; g <= kSignalCount; ++g) {
+    if (st.SignalRouteState[g] <= 0) continue;
+    const int from = st.SignalRouteFrom[g];
+    const int to = st.SignalRouteTo[g];
+    const RouteRow* row = FindRoute(from, to);
+    if (row != nullptr && RouteInPlace(st, g, *row, to)) {
+      if (st.RouteIndicationMode == 1 &&
+          (st.SignalApproachLocked[g] == 0 || (st.SignalApproachLocked[g] == 1 && st.SignalReleaseTime[g] > 0))) {
+        Reveal(sim, *row, to);
+      }
+      if (st.SignalAspect[g] == 0) {
+        st.SectionAnnouncedNumber[to] =
+            st.SectionTrainNumber[from] != 0 ? st.SectionTrainNumber[from] : st.SectionAnnouncedNumber[from];
+        LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " kwam uit de stand stop.");
+        st.SignalReleaseTime[g] = 0;
+        st.SignalApproachLocked[g] = 1;
+        st.SignalAspect[g] = 1;
+        DrawSignal(sim, g);
+      }
+    } else if (st.SignalAspect[g] == 1) {
+      LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " werd rood.");
+      st.SignalAspect[g] = 0;
+      DrawSignal(sim, g);
+    }
+  }
+}
+
+}  // namespace zolmer

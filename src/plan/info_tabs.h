@@ -1,0 +1,14 @@
+// The information tabs: orders, blockings, faults, help and sim.
+#pragma once
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+void DrawOrdersTab(Sim& sim);
+void DrawBlockingsTab(Sim& sim);
+void DrawFaultsTab(Sim& sim);
+void DrawHelpTab(Sim& sim);
+void DrawSimTab(Sim& sim);
+
+}  // namespace zolmer
