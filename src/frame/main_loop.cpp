@@ -15,6 +15,7 @@
 #include "interlocking/signals.h"
 #include "plan/message_line.h"
 #include "trains/describer.h"
+#include "trains/sim_clock.h"
 #include "trains/train_movement.h"
 
 namespace zolmer {
@@ -63,9 +64,14 @@ void RunPass(Sim& sim) {
   BlinkStep(sim);
   SwitchTimerStep(sim);
   UpdateSignals(sim);
+  DepartTrains(sim);
   ApplyDueTimes(sim);
+  EdgeTraffic(sim);
   if (st.RouteRequestReady == 1 && st.RouteMode != 0) HandleRouteClick(sim);
   if (st.RepairState == 2) ServiceRepair(sim);
+  if (io.Clock() > st.NextSecondDue) {
+    ClockTick(sim);
+  }
 
   if (st.NoticeMode != 0) ShowNotice(sim);
   st.LastKey = io.ReadKey();

@@ -1,5 +1,9 @@
 #include "trains/train_movement.h"
 
+#include <array>
+
+#include "display/switch_drawing.h"
+#include "display/tabs.h"
 #include "trains/describer.h"
 
 namespace zolmer {
@@ -10,7 +14,144 @@ bool Due(const Sim& sim, Millis at) {
   return at > 0 && at < sim.io.Clock();
 }
 
+void EmptyElements(Station& st, int g) {
+  // Record 0 belongs to the one route without a start signal; a section end
+  // without a signal must not touch it.
+  if (g > 0) st.SignalRouteElements[g].clear();
+}
+
+// Stores when the head reaches and the tail clears every element of the route
+// set from signal g.
+void StartTrain(Sim& sim, int g, bool rightwards) {
+  Station& st = sim.st;
+  const int s = st.SignalRouteFrom[g];
+  Millis t = sim.io.Clock() + kDepartureDelayMillis;
+  const Millis element = ElementMillis(st.SectionTrainSpeed[s]);
+  if (st.SectionTrainLength[s] == 0) st.SectionTrainLength[s] = kDefaultTrainLength;
+  // Head entry plus the length in elements: (f + h) x 5000 with h = length x f.
+  const Millis hold = element * (1 + st.SectionTrainLength[s]);
+  const std::string& groups = st.SignalRouteElements[g];
+  for (std::size_t k = 0; k + 2 < groups.size(); k += 3) {
+    const int n = (groups[k] - '0') * 10 + (groups[k + 1] - '0');
+    const int kind = groups[k + 2] - '0';
+    if (kind == 0 || kind == 1) {
+      st.SwitchEnterDue[n] = t + element;
+      if (st.SectionLeaveDue[s] == 0) st.SectionLeaveDue[s] = t + hold;
+      st.SwitchLeaveDue[n] = t + hold;
+      t = st.SwitchEnterDue[n];
+    } else {
+      st.SectionEnterDue[n] = t + element;
+      st.SectionLeaveDue[n] = t + hold;
+      t = st.SectionEnterDue[n];
+    }
+  }
+  st.SectionEnterDue[st.SignalRouteTo[g]] = t + element;
+  st.SectionAnnouncedNumber[s] = 0;
+  st.SignalRouteState[rightwards ? st.SectionRightSignal[s] : st.SectionLeftSignal[s]] = 2;
+}
+
+bool CanStartFrom(const Station& st, int g) {
+  return g > 0 && st.SignalRouteFrom[g] > 0 && st.SignalAspect[g] > 0 && !st.SignalRouteElements[g].empty();
+}
+
+struct Entry {
+  int from;        // PlanFrom of the line
+  int placed;      // section the train appears in
+  int locked;      // section that must carry no route lock
+  int endSignal;   // signal row whose route-end count is raised, 0 for none
+  bool announced;  // only for announced arrivals, which the entry consumes
+};
+
+constexpr std::array<Entry, 5> kEntries{{
+    {45, 43, 45, 65, true},
+    {10, 4, 10, 1, true},
+    {7, 2, 7, 4, true},
+    {24, 24, 24, 0, false},
+    {12, 12, 12, 0, false},
+}};
+
+bool TryEntry(Sim& sim, int i, const Entry& e) {
+  Station& st = sim.st;
+  if (st.PlanFrom[i] != e.from || !(st.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) {
+    return false;
+  }
+  if (st.SectionRouteLock[e.locked] != 0) return false;
+  int* lastDepot = e.from == 24 ? &st.LastDepotNumber24 : e.from == 12 ? &st.LastDepotNumber12 : nullptr;
+  if (e.announced ? st.PlanAction[i] != 4 : st.PlanTrainNumber[i] == *lastDepot) return false;
+
+  sim.io.Print("\a");
+  ++st.SectionOccupancy[e.placed];
+  if (e.announced) {
+    ++st.SignalRouteEndCount[e.endSignal];
+    DrawSignal(sim, e.endSignal);
+    st.PlanAction[i] = 0;
+  }
+  st.SectionAnnouncedNumber[e.placed] = st.PlanTrainNumber[i];
+  st.SectionTrainNumber[e.placed] = st.PlanTrainNumber[i];
+  st.SectionTrainLength[e.placed] = st.PlanTrainLength[i];
+  st.SectionTrainSpeed[e.placed] = st.PlanSpeed[i];
+  DrawTrainNumber(sim, e.placed);
+  if (e.announced) {
+    st.PlanTrainEntered[i] = 1;
+    ShowTab(sim);
+  } else {
+    *lastDepot = st.SectionTrainNumber[e.placed];
+  }
+  return true;
+}
+
+// A run on the open line may start when its from box holds a train and its
+// to box is free with no entry pending.
+bool RunReady(const Station& st, int from, int to) {
+  return st.SectionOccupancy[from] > 0 && st.SectionOccupancy[to] == 0 && st.SectionEnterDue[to] == 0;
+}
+
+void CopyTrain(Station& st, int from, int to) {
+  st.SectionAnnouncedNumber[to] = st.SectionAnnouncedNumber[from];
+  st.SectionTrainNumber[to] = st.SectionTrainNumber[from];
+  st.SectionTrainLength[to] = st.SectionTrainLength[from];
+  st.SectionTrainSpeed[to] = st.SectionTrainSpeed[from];
+}
+
+// Runs 5 to 8: an arrival moves on from an approach box.
+void Approach(Sim& sim, int from, int to, Millis base, int spread) {
+  Station& st = sim.st;
+  if (!RunReady(st, from, to)) return;
+  st.SectionEnterDue[to] = sim.io.Clock() + base + sim.io.Random(spread);
+  st.SectionLeaveDue[from] = st.SectionEnterDue[to] + 500;
+  CopyTrain(st, from, to);
+  // The entry box shows the arriving number already while it is on its way.
+  if (from == 43 && st.SectionOccupancy[45] == 0) st.SectionTrainNumber[45] = st.SectionTrainNumber[from];
+  DrawTrainNumber(sim, from);
+}
+
 }  // namespace
+
+Millis ElementMillis(int speed) {
+  if (speed <= 0) return kElementMillis;
+  return (kElementMillis * 140 + speed / 2) / speed;
+}
+
+void DepartTrains(Sim& sim) {
+  Station& st = sim.st;
+  for (int i = 1; i <= kSectionCount; ++i) {
+    if (st.SectionOccupancy[i] <= 0) continue;
+    if (st.SectionDepartureTime[i] > 0 && st.SectionDepartureTime[i] > st.SimTime) continue;
+    const int right = st.SectionRightSignal[i];
+    if (CanStartFrom(st, right)) {
+      StartTrain(sim, right, true);
+      EmptyElements(st, right);
+      // A single unit cannot also leave the other way.
+      if (st.SectionOccupancy[i] == 1) EmptyElements(st, st.SectionLeftSignal[i]);
+    }
+    const int left = st.SectionLeftSignal[i];
+    if (CanStartFrom(st, left)) {
+      StartTrain(sim, left, false);
+      if (st.SectionOccupancy[i] == 1) EmptyElements(st, st.SectionRightSignal[i]);
+      EmptyElements(st, left);
+    }
+  }
+}
 
 void ApplyDueTimes(Sim& sim) {
   Station& st = sim.st;
@@ -28,6 +169,86 @@ void ApplyDueTimes(Sim& sim) {
       DrawSignal(sim, g);
     }
   }
+  for (int s = 1; s <= kSectionCount; ++s) {
+    if (!Due(sim, st.SectionEnterDue[s])) continue;
+    ++st.SectionOccupancy[s];
+    --st.SectionRouteLock[s];
+    for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
+      if (g > 0 && st.SignalRouteEndCount[g] > 0) {
+        --st.SignalRouteEndCount[g];
+        DrawSignal(sim, g);
+      }
+    }
+    DrawTrainNumber(sim, s);
+    st.SectionEnterDue[s] = 0;
+  }
+  for (int w = 1; w <= kSwitchCount; ++w) {
+    if (!Due(sim, st.SwitchEnterDue[w])) continue;
+    ++st.SwitchOccupancy[w];
+    --st.SwitchRouteLock[w];
+    DrawSwitch(sim, w);
+    st.SwitchEnterDue[w] = -1;
+  }
+  for (int w = 1; w <= kSwitchCount; ++w) {
+    if (!Due(sim, st.SwitchLeaveDue[w])) continue;
+    --st.SwitchOccupancy[w];
+    DrawSwitch(sim, w);
+    st.SwitchLeaveDue[w] = -1;
+  }
+  for (int s = 1; s <= kSectionCount; ++s) {
+    if (!Due(sim, st.SectionLeaveDue[s])) continue;
+    --st.SectionOccupancy[s];
+    if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
+    DrawTrainNumber(sim, s);
+    st.SectionLeaveDue[s] = 0;
+  }
+}
+
+void EdgeTraffic(Sim& sim) {
+  Station& st = sim.st;
+  for (int i = 1; i <= kPlanLineCount; ++i) {
+    for (const Entry& e : kEntries) {
+      if (TryEntry(sim, i, e)) break;
+    }
+  }
+
+  const Millis now = sim.io.Clock();
+  if (RunReady(st, 9, 3) && st.SwitchOccupancy[1] == 0) {
+    st.SectionEnterDue[3] = now + 10000;
+    st.SectionLeaveDue[9] = now + 15000 + sim.io.Random(10000);
+    st.SectionLeaveDue[3] = now + 25000 + sim.io.Random(5000);
+    st.SectionTrainNumber[3] = st.SectionTrainNumber[9];
+    DrawTrainNumber(sim, 3);
+  }
+  if (RunReady(st, 6, 1) && st.SwitchOccupancy[13] == 0) {
+    st.SectionEnterDue[1] = now + 10000;
+    st.SectionLeaveDue[6] = now + 15000;
+    st.SectionLeaveDue[1] = now + 25000;
+    st.SectionTrainNumber[1] = st.SectionTrainNumber[6];
+    DrawTrainNumber(sim, 1);
+  }
+  if (RunReady(st, 46, 47) && st.SwitchOccupancy[74] == 0) {
+    st.SectionEnterDue[47] = now + 20000;
+    st.SectionLeaveDue[46] = now + 25000;
+    st.SectionTrainNumber[47] = st.SectionTrainNumber[46];
+    st.SectionTrainNumber[46] = 0;
+    DrawTrainNumber(sim, 46);
+    DrawTrainNumber(sim, 47);
+  }
+  if (RunReady(st, 47, 48)) {
+    st.SectionEnterDue[48] = now + 20000;
+    st.SectionLeaveDue[47] = now + 25000;
+    st.SectionLeaveDue[48] = now + 25000;
+    st.SectionAnnouncedNumber[48] = st.SectionAnnouncedNumber[47];
+    st.SectionTrainNumber[48] = st.SectionTrainNumber[47];
+    st.SectionTrainNumber[47] = 0;
+    DrawTrainNumber(sim, 47);
+    DrawTrainNumber(sim, 48);
+  }
+  Approach(sim, 2, 7, 30000, 15000);
+  Approach(sim, 4, 10, 30000, 15000);
+  Approach(sim, 43, 44, 20000, 10000);
+  Approach(sim, 44, 45, 20000, 10000);
 }
 
 }  // namespace zolmer

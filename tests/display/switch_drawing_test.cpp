@@ -214,6 +214,7 @@ TEST(SwitchTimerStep, TimeLockRunsOutAndTheSwitchLightReturns) {
   constexpr int w = 1;
   TestSim t;
   Station& st = t.st();
+  t.Passes(1);  // the arrivals due at start enter with their bells, which take clock time
   st.SwitchTimeLock[w] = 1;
   st.SwitchLockUntil[w] = t.io->Clock() + 50;
   DrawSwitch(*t.sim, w);

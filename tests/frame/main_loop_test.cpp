@@ -54,6 +54,7 @@ TEST(StartUp, IndexZeroStaysEmpty) {
 
 TEST(MainLoop, EveryPassMovesTheClockOneMillisecond) {
   TestSim t;
+  t.Passes(1);  // the arrivals due at start ring their bells, and the first clock tick resets the count
   const Millis before = t.io->Clock();
   t.Passes(250);
   EXPECT_EQ(t.io->Clock(), before + 250);
@@ -101,8 +102,9 @@ TEST(QuitConfirmation, NeeLeavesEverythingRunning) {
   EXPECT_EQ(t.io->BoxesShown(), 1);
   EXPECT_TRUE(t.io->FileOpen());
   EXPECT_EQ(t.Log().find("Einde programma"), std::string::npos);
+  const Millis before = t.io->Clock();
   t.Passes(5);
-  EXPECT_EQ(t.st().PassCount, 10);
+  EXPECT_EQ(t.io->Clock(), before + 5);
 }
 
 TEST(Dispatch, KeyCodes) {

@@ -66,19 +66,26 @@ class SafetyProperty : public ::testing::Test {
   // (a) a locked or occupied switch keeps its commanded position;
   // (b) a signal at proceed has its route switches in place, locked and free;
   // (c) no two set routes need one switch in different positions.
-  // Commanded position of every switch that is held at the start of a pass, -1 for free ones.
-  static std::array<int, kSwitchCount + 1> HeldPositions(const Station& st) {
+  struct Before {
+    // Commanded position of every switch held at the start of a pass, -1 for free ones.
     std::array<int, kSwitchCount + 1> held{};
+    // A train was due to reach the switch: it may do so after this pass's signal update.
+    std::array<bool, kSwitchCount + 1> entryDue{};
+  };
+
+  static Before Snapshot(const Station& st) {
+    Before b;
     for (int w = 1; w <= kSwitchCount; ++w) {
       const bool locked = st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
-      held[static_cast<std::size_t>(w)] = locked ? st.SwitchPosition[w] : -1;
+      b.held[static_cast<std::size_t>(w)] = locked ? st.SwitchPosition[w] : -1;
+      b.entryDue[static_cast<std::size_t>(w)] = st.SwitchEnterDue[w] > 0;
     }
-    return held;
+    return b;
   }
 
-  void CheckPass(const std::array<int, kSwitchCount + 1>& held, const Station& st, Millis clock) {
+  void CheckPass(const Before& before, const Station& st, Millis clock) {
     for (int w = 1; w <= kSwitchCount; ++w) {
-      const int position = held[static_cast<std::size_t>(w)];
+      const int position = before.held[static_cast<std::size_t>(w)];
       if (position >= 0) {
         ASSERT_EQ(st.SwitchPosition[w], position) << "switch " << w << " at " << clock;
       }
@@ -93,8 +100,13 @@ class SafetyProperty : public ::testing::Test {
         for (const auto& [w, p] : r->switches) {
           ASSERT_EQ(st.SwitchActualPosition[w], p) << "signal " << g << " switch " << w << " at " << clock;
           ASSERT_EQ(st.SwitchPosition[w], p) << "signal " << g << " switch " << w;
-          ASSERT_GT(st.SwitchRouteLock[w], 0) << "signal " << g << " switch " << w;
-          ASSERT_EQ(st.SwitchOccupancy[w], 0) << "signal " << g << " switch " << w;
+          // The train movement runs after the signal update: a switch its
+          // train reached in this very pass drops the signal in the next one.
+          const bool enteredNow = before.entryDue[static_cast<std::size_t>(w)] && st.SwitchEnterDue[w] == -1;
+          if (!enteredNow) {
+            ASSERT_GT(st.SwitchRouteLock[w], 0) << "signal " << g << " switch " << w << " at " << clock;
+            ASSERT_EQ(st.SwitchOccupancy[w], 0) << "signal " << g << " switch " << w << " at " << clock;
+          }
         }
       }
       if (st.SignalRouteState[g] > 0 && r != nullptr) {
@@ -155,9 +167,9 @@ TEST_F(SafetyProperty, RandomCommandsNeverBreakTheInterlocking) {
     }
     const int passes = pick(6) == 0 ? pick(7000) : pick(50);
     for (int p = 0; p < passes; ++p) {
-      const auto held = HeldPositions(st);
+      const Before snapshot = Snapshot(st);
       t.Passes(1);
-      CheckPass(held, st, t.io->Clock());
+      CheckPass(snapshot, st, t.io->Clock());
       if (HasFatalFailure()) return;
     }
     for (int g = 1; g <= kSignalCount; ++g) {

@@ -1,0 +1,63 @@
+#include "trains/sim_clock.h"
+
+#include <string>
+
+#include "display/palette.h"
+#include "display/tabs.h"
+#include "plan/message_line.h"
+
+namespace zolmer {
+namespace {
+
+void AppendTwoDigits(std::string& text, int value) {
+  if (value <= 9) text += '0';
+  text += std::to_string(value);
+}
+
+}  // namespace
+
+void ClockTick(Sim& sim) {
+  Station& st = sim.st;
+  Platform& io = sim.io;
+  if (st.ActiveTab == 7) {
+    io.screen.SetColour(ColourWhite, ColourGrey);
+    io.screen.Locate(37, 2);
+    std::string meter = "Controles per seconde: ";
+    meter += std::to_string(st.PassCount);
+    meter += "  ";
+    io.Print(meter);
+  }
+  st.PassCount = 0;
+
+  if (st.AutoReturnTime > 0 && io.Clock() > st.AutoReturnTime && st.ActiveTab != 1 && st.ActiveTab != 4 &&
+      st.ActiveTab != 5) {
+    st.ActiveTab = 1;
+    ShowTab(sim);
+    PostMessage(sim, kMessageWarning, "Er is automatisch teruggesprongen naar het procesplan");
+    st.AutoReturnTime = 0;
+  }
+  NoticeExpiry(sim);
+  st.NextSecondDue = io.Clock() + 1000;
+
+  // Seconds beyond the minute (the "." key) are dropped at the carry.
+  ++st.SimSeconds;
+  if (st.SimSeconds > 59) {
+    ++st.SimTime;
+    st.SimSeconds = 0;
+    ShowTab(sim);
+  }
+  if (st.SimTime % 100 > 59) st.SimTime += 40;
+
+  io.screen.SetColour(ColourWhite, ColourBlack);
+  io.screen.Locate(2, 2);
+  std::string time;
+  AppendTwoDigits(time, st.SimTime / 100);
+  time += ':';
+  AppendTwoDigits(time, st.SimTime % 100);
+  time += ':';
+  AppendTwoDigits(time, st.SimSeconds);
+  time += ' ';
+  io.Print(time);
+}
+
+}  // namespace zolmer

@@ -1,0 +1,10 @@
+// The simulated time of day, one second per tick, and the checks-per-second meter.
+#pragma once
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+void ClockTick(Sim& sim);
+
+}  // namespace zolmer
