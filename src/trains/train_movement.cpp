@@ -70,14 +70,12 @@ constexpr std::array<Entry, 5> kEntries{{
     {12, 12, 12, 0, false},
 }};
 
-bool TryEntry(Sim& sim, int i, const Entry& e) {
+void TryEntry(Sim& sim, int i, const Entry& e) {
   Station& st = sim.st;
-  if (st.PlanFrom[i] != e.from || !(st.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) {
-    return false;
-  }
-  if (st.SectionRouteLock[e.locked] != 0) return false;
+  if (!(st.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) return;
+  if (st.SectionRouteLock[e.locked] != 0) return;
   int* lastDepot = e.from == 24 ? &st.LastDepotNumber24 : e.from == 12 ? &st.LastDepotNumber12 : nullptr;
-  if (e.announced ? st.PlanAction[i] != 4 : st.PlanTrainNumber[i] == *lastDepot) return false;
+  if (e.announced ? st.PlanAction[i] != 4 : st.PlanTrainNumber[i] == *lastDepot) return;
 
   sim.io.Print("\a");
   ++st.SectionOccupancy[e.placed];
@@ -97,7 +95,6 @@ bool TryEntry(Sim& sim, int i, const Entry& e) {
   } else {
     *lastDepot = st.SectionTrainNumber[e.placed];
   }
-  return true;
 }
 
 // A run on the open line may start when its from box holds a train and its
@@ -207,8 +204,12 @@ void ApplyDueTimes(Sim& sim) {
 void EdgeTraffic(Sim& sim) {
   Station& st = sim.st;
   for (int i = 1; i <= kPlanLineCount; ++i) {
+    // Each entry point serves the lines that start from its own box.
     for (const Entry& e : kEntries) {
-      if (TryEntry(sim, i, e)) break;
+      if (st.PlanFrom[i] == e.from) {
+        TryEntry(sim, i, e);
+        break;
+      }
     }
   }
 
