@@ -6,7 +6,9 @@
 
 #include "display/palette.h"
 #include "frame/builtin_tables.h"
+#include "plan/communications.h"
 #include "plan/info_tabs.h"
+#include "plan/process_plan.h"
 #include "platform/font.h"
 
 namespace zolmer {
@@ -43,6 +45,9 @@ int SignCount(std::string_view text) {
 
 void DrawTabContents(Sim& sim) {
   switch (sim.st.ActiveTab) {
+    case 1:
+      DrawPlanTab(sim);
+      break;
     case 2:
       DrawOrdersTab(sim);
       break;
@@ -51,6 +56,9 @@ void DrawTabContents(Sim& sim) {
       break;
     case 4:
       DrawFaultsTab(sim);
+      break;
+    case 5:
+      DrawCommunicationsTab(sim);
       break;
     case 6:
       DrawHelpTab(sim);

@@ -10,8 +10,11 @@
 #include "interlocking/prompt.h"
 #include "interlocking/repair.h"
 #include "interlocking/route_indication.h"
+#include "plan/communications.h"
+#include "plan/edit_dialogs.h"
 #include "plan/info_tabs.h"
 #include "plan/message_line.h"
+#include "plan/process_plan.h"
 #include "trains/describer.h"
 
 namespace zolmer {
@@ -36,32 +39,11 @@ void ChooseBlockingMode(Sim& sim, int mode) {
   ShowPrompt(sim);
 }
 
-void RedrawWithNormalFrame(Sim& sim, int s) {
-  if (s <= 0) return;
-  sim.st.WindowFrameColour = ColourGrey;
-  DrawTrainNumber(sim, s);
-}
-
 // Space: drop a route change or a number change in progress and go back to
 // the top of the process plan.
 void Cancel(Sim& sim) {
   Station& st = sim.st;
-  if (st.RouteEditFrom > 0 || st.RouteEditTo > 0 || st.RouteEditState > 0) {
-    RedrawWithNormalFrame(sim, st.RouteEditFrom);
-    RedrawWithNormalFrame(sim, st.RouteEditTo);
-    st.RouteEditFrom = 0;
-    st.RouteEditTo = 0;
-    st.RouteEditState = 0;
-    st.PromptKind = 0;
-    ShowPrompt(sim);
-  }
-  if (!st.TypedSectionNumber.empty() || st.NumberChangeState > 0) {
-    RedrawWithNormalFrame(sim, st.NumberChangeSection);
-    st.TypedSectionNumber.clear();
-    st.OldNumberText.clear();
-    st.NumberChangeSection = 0;
-    st.NumberChangeState = 0;
-  }
+  CancelEditing(sim);
   st.ActiveTab = 1;
   st.PlanTopLine = 1;
   st.PlanPage = 0;
@@ -192,6 +174,9 @@ void RouteIndicationButton(Sim& sim) {
 void TabContentClick(Sim& sim, int x, int y) {
   const Station& st = sim.st;
   switch (st.ActiveTab) {
+    case 1:
+      if (st.RepairState == 0) PlanTabClick(sim, x, y);
+      break;
     case 2:
     case 3:
     case 6:
@@ -205,7 +190,11 @@ void TabContentClick(Sim& sim, int x, int y) {
       }
       break;
     case 5:
-      if (x <= st.ButtonX[kConfirmButton]) RefusalBeep(sim);
+      if (ButtonHit(st, kConfirmButton, x, y, 15)) {
+        ConfirmCalls(sim);
+      } else if (x <= st.ButtonX[kConfirmButton]) {
+        RefusalBeep(sim);
+      }
       break;
     case 7:
       if (ButtonHit(st, kRouteIndicationButton, x, y, 15)) {
@@ -246,6 +235,21 @@ void DispatchKey(Sim& sim, std::string_view key) {
     case 256 * kScanF6:
       ChooseBlockingMode(sim, 2);
       break;
+    case 256 * kScanHome:
+      ScrollPlanHome(sim);
+      break;
+    case 256 * kScanUp:
+      ScrollPlan(sim, -1);
+      break;
+    case 256 * kScanPgUp:
+      ScrollPlan(sim, -18);
+      break;
+    case 256 * kScanDown:
+      ScrollPlan(sim, 1);
+      break;
+    case 256 * kScanPgDn:
+      ScrollPlan(sim, 18);
+      break;
     case 256 * kScanEnd:
       QuitConfirmation(sim);
       if (sim.io.ExitRequested()) return;
@@ -255,7 +259,15 @@ void DispatchKey(Sim& sim, std::string_view key) {
   }
   // A function or cursor key starts with NUL, which no sign command uses.
   const char sign = key.empty() ? '\0' : key[0];
-  DispatchSign(sim, sign);
+  if (sign >= '0' && sign <= '9' && key.size() == 1) {
+    if (st.PlanNumberEntry == 1) {
+      TypePlanNumber(sim, sign);
+    } else {
+      TypeSectionNumber(sim, sign);
+    }
+  } else {
+    DispatchSign(sim, sign);
+  }
   if (st.BlockingMode == 0 && st.RouteMode > 0) DrawRouteModeLabel(sim);
 }
 
@@ -275,7 +287,12 @@ void LeftClick(Sim& sim) {
   }
   TabContentClick(sim, x, y);
   const int s = SectionAt(st, x, y);
-  if (s != 0 && st.RouteEditState == 0) st.ClickedSection = s;
+  if (s == 0) return;
+  if (st.RouteEditState > 0) {
+    RouteEditClick(sim, s);
+  } else {
+    st.ClickedSection = s;
+  }
 }
 
 void RefusalBeep(Sim& sim) {

@@ -13,7 +13,11 @@
 #include "interlocking/repair.h"
 #include "interlocking/route_request.h"
 #include "interlocking/signals.h"
+#include "plan/communications.h"
+#include "plan/edit_dialogs.h"
+#include "plan/incident.h"
 #include "plan/message_line.h"
+#include "plan/plan_execution.h"
 #include "trains/describer.h"
 #include "trains/sim_clock.h"
 #include "trains/train_movement.h"
@@ -67,10 +71,15 @@ void RunPass(Sim& sim) {
   DepartTrains(sim);
   ApplyDueTimes(sim);
   EdgeTraffic(sim);
+  CommunicationsStep(sim);
   if (st.RouteRequestReady == 1 && st.RouteMode != 0) HandleRouteClick(sim);
   if (st.RepairState == 2) ServiceRepair(sim);
   if (io.Clock() > st.NextSecondDue) {
     ClockTick(sim);
+    IncidentStep(sim);
+    // The incident may have ended the program; nothing may be drawn or logged after it.
+    if (io.ExitRequested()) return;
+    CommunicationsStep(sim);
   }
 
   if (st.NoticeMode != 0) ShowNotice(sim);
@@ -78,6 +87,11 @@ void RunPass(Sim& sim) {
   if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
   if (io.ExitRequested()) return;
   if (st.MessageKind != 0) ComposeMessage(sim);
+  if (st.EditDialogRequest != 0) {
+    OpenEditDialog(sim);
+    // A request set again while the dialog ran (its button still down) is dropped.
+    st.EditDialogRequest = 0;
+  }
 
   // A press is served once, on the first pass that sees it; both buttons
   // together serve nothing, and a new press needs a release first. Pushed
@@ -91,7 +105,10 @@ void RunPass(Sim& sim) {
       }
     }
   }
-  if (io.MouseButtons() == 2 && st.MouseLatch == 0) st.MouseLatch = 255;
+  if (io.MouseButtons() == 2 && st.MouseLatch == 0) {
+    st.MouseLatch = 255;
+    ExecutePlanLine(sim);
+  }
   if (io.MouseButtons() == 1 && st.MouseLatch == 0) {
     st.MouseLatch = 255;
     LeftClick(sim);

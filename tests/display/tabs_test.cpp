@@ -101,13 +101,16 @@ TEST(ShowTab, TheProcessPlanNeitherClearsThePanelNorPostponesTheReturn) {
   TestSim t;
   Station& st = t.st();
   Screen& screen = t.io->screen;
+  // Shown before, so the plan's own first-time clearing stays out of it; the
+  // probe lies left of the plan's text columns.
+  st.ActiveTab = 1;
+  st.LastShownTab = 1;
   screen.SetColour(ColourBlue, ColourBlue);
-  screen.Plot(100, 300);
+  screen.Plot(3, 300);
   const Millis returnBefore = st.AutoReturnTime;
   t.io->AdvanceClock(500);
-  st.ActiveTab = 1;
   ShowTab(*t.sim);
-  EXPECT_EQ(screen.Pixel(100, 300), ColourBlue);
+  EXPECT_EQ(screen.Pixel(3, 300), ColourBlue);
   EXPECT_EQ(st.AutoReturnTime, returnBefore);
   EXPECT_EQ(st.LastShownTab, 1);
 }

@@ -1,0 +1,30 @@
+// The "Communicatie" tab: scripted radio calls and traffic-controller calls,
+// one at a time at random intervals, announced by a ring and a lit tab label,
+// delivered when the tab is opened and confirmed with "  BEVESTIGEN  ".
+#pragma once
+
+#include <string_view>
+
+#include "frame/sim.h"
+
+namespace zolmer {
+
+inline constexpr int kCommunicationsTab = 5;
+inline constexpr Millis kRingRepeatMillis = 20000;
+
+inline constexpr std::string_view kPlanChangedBy = "Verkeersleider heeft procesplan aangepast voor trein ";
+
+// Once per pass and once more after every clock second: ring again, announce,
+// deliver and schedule, in that order.
+void CommunicationsStep(Sim& sim);
+void DrawCommunicationsTab(Sim& sim);
+// A left click on "  BEVESTIGEN  " while the tab is shown.
+void ConfirmCalls(Sim& sim);
+
+// The tab label "Communicatie", redrawn in the colour on the panel grey.
+void DrawCommunicationsLabel(Sim& sim, int colour);
+// Both block while they sound, as every tone does.
+void RingCall(Sim& sim);
+void SoundAlarm(Sim& sim);
+
+}  // namespace zolmer
