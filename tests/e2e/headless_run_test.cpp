@@ -33,10 +33,13 @@ class HeadlessRun : public ::testing::Test {
   // Runs the binary in dir with the script text and extra arguments.
   Outcome Start(const std::string& script, const std::string& args = "") {
     std::ofstream(dir / "s.txt") << script;
-    const std::string command =
-        "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt " + args + " 2>&1";
+    return Command("'" ZOLMER_BINARY "' --headless --script s.txt " + args);
+  }
+
+  // Runs a shell command in dir, with its output and exit status.
+  Outcome Command(const std::string& command) {
     Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(("cd '" + dir.string() + "' && " + command + " 2>&1").c_str(), "r");
     char buffer[4096];
     size_t n = 0;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
@@ -112,6 +115,14 @@ TEST_F(HeadlessRun, BadCommandLinesAndLogPaths) {
   const Outcome elsewhere = Start("wait 1\n", "--log other.log");
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.output;
   EXPECT_TRUE(fs::exists(dir / "other.log"));
+}
+
+TEST_F(HeadlessRun, WindowWithoutADisplaySaysSo) {
+  const Outcome run = Command("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZOLMER_BINARY "' --mute");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("zolmer: no display available"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--headless"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "ZOLMER.LOG"));
 }
 
 TEST_F(HeadlessRun, SameSeedSameRun) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "frame/main_loop.h"
 #include "frame/sim.h"
@@ -40,6 +41,13 @@ int RunWindow(const WindowOptions& options) {
     int status = NoDisplay(SDL_GetError());
     SDL_Quit();
     return status;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window
+  // nobody can see is no window, unless such a driver was asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    return NoDisplay(("only the " + driver + " video driver is available").c_str());
   }
   int status = Run(options);
   SDL_Quit();
