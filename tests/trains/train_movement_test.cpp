@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "interlocking/interlocking_fixture.h"
 
 namespace zolmer {
@@ -226,6 +228,25 @@ TEST(TrainRun, TheRoadFromThirteenToTwentyEight) {
       "TREIN  : nummer 19849 ging van spoor 30 naar 9",
   };
   EXPECT_EQ(road, expected);
+  // Their times: the request at once, the signal after the throw of 3 to 6 s,
+  // the drop 6 s later when the head reaches the first switch (1 s to start,
+  // one element of 5 s), the number handed on in that same pass.
+  std::map<std::string, int> at;
+  const std::string log = t.Log();
+  for (const std::string& event : expected) {
+    const std::size_t pos = log.find("; " + event);
+    ASSERT_NE(pos, std::string::npos) << event;
+    const std::string stamp = log.substr(pos - 8, 8);
+    at[event] =
+        std::stoi(stamp.substr(0, 2)) * 3600 + std::stoi(stamp.substr(3, 2)) * 60 + std::stoi(stamp.substr(6, 2));
+  }
+  const int start = 15 * 3600;
+  EXPECT_EQ(at[expected[0]], start);
+  EXPECT_EQ(at[expected[1]], start);
+  EXPECT_GE(at[expected[2]] - start, 3);
+  EXPECT_LE(at[expected[2]] - start, 7);
+  EXPECT_NEAR(at[expected[3]] - at[expected[2]], 6, 1);
+  EXPECT_EQ(at[expected[4]], at[expected[3]]);
   EXPECT_EQ(st.SectionTrainNumber[28], 19849);
   EXPECT_EQ(st.SectionOccupancy[28], 1);
   EXPECT_EQ(st.SectionOccupancy[13], 0);
