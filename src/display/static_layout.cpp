@@ -169,8 +169,7 @@ void DrawStaticLayout(Sim& sim) {
 
   st.NoticeMode = kNoticeIdle;
   ShowNotice(sim);
-  st.PromptKind = 0;
-  ShowPrompt(sim);
+  ClearPrompt(sim);
 
   Select(sim, ColourWhite, ColourGrey);
   screen.TextAt(10, 257, kTabBarText);

@@ -34,8 +34,7 @@ void ToggleBlocking(Sim& sim) {
   PostNotice(
       sim, kNoticeNormal,
       "Bij sein " + number + " is een verhindering " + (st.BlockingPlaced == 0 ? "verwijderd." : "aangebracht."));
-  st.PromptKind = 0;
-  ShowPrompt(sim);
+  ClearPrompt(sim);
   st.BlockingMode = 0;
   st.BlockingSignal = 0;
 }

@@ -28,10 +28,8 @@ void ConvertToOccupiedEntry(Sim& sim) {
     DrawSignal(sim, g);
     st.RouteModeLabel.clear();
     st.RouteMode = 0;
-    st.PromptKind = 0;
-    ShowPrompt(sim);
-    st.WindowFrameColour = ColourGrey;
-    DrawTrainNumber(sim, s);
+    ClearPrompt(sim);
+    DrawFramed(sim, s, ColourGrey);
     st.FirstSection = 0;
   }
 }
@@ -83,6 +81,11 @@ void DrawRouteModeLabel(Sim& sim) {
   screen.FilledBox(62, 216, 158, 229);
   screen.SetColour(ColourWhite, ColourGrey);
   screen.TextAt(63, 226, st.RouteModeLabel);
+}
+
+void ClearPrompt(Sim& sim) {
+  sim.st.PromptKind = 0;
+  ShowPrompt(sim);
 }
 
 }  // namespace zolmer

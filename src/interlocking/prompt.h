@@ -6,6 +6,8 @@
 namespace zolmer {
 
 void ShowPrompt(Sim& sim);
+// Prompt kind 0: the line is emptied.
+void ClearPrompt(Sim& sim);
 void DrawRouteModeLabel(Sim& sim);
 
 }  // namespace zolmer

@@ -14,20 +14,9 @@
 namespace zolmer {
 namespace {
 
-void ClearPrompt(Sim& sim) {
-  sim.st.PromptKind = 0;
-  ShowPrompt(sim);
-}
-
 void Refuse(Sim& sim, const std::string& message) {
   PostMessage(sim, kMessageError, message);
   ClearPrompt(sim);
-}
-
-void DrawFramed(Sim& sim, int s, int colour) {
-  sim.st.WindowFrameColour = colour;
-  DrawTrainNumber(sim, s);
-  sim.st.WindowFrameColour = ColourGrey;
 }
 
 // A switch that lies wrong and cannot be thrown: time-locked, route-locked or

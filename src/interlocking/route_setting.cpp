@@ -86,8 +86,7 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
     }
   }
   DrawSignal(sim, start);
-  st.PromptKind = 0;
-  ShowPrompt(sim);
+  ClearPrompt(sim);
   st.LastRouteEnd = to;
 }
 
@@ -99,8 +98,7 @@ void RevokeRouteRequest(Sim& sim, int from, int to) {
     PostMessage(
         sim, kMessageError,
         "Er is geen rijweg ingesteld van spoor " + st.SectionName[from] + " naar spoor " + st.SectionName[to] + "!");
-    st.PromptKind = 0;
-    ShowPrompt(sim);
+    ClearPrompt(sim);
     return;
   }
   st.LongReleaseTime = sim.io.Clock() + kLongReleaseMillis;

@@ -42,18 +42,6 @@ void PromptMark(Sim& sim) {
   sim.io.Print("?");
 }
 
-void DrawFrame(Sim& sim, int s, int colour) {
-  if (s <= 0) return;
-  sim.st.WindowFrameColour = colour;
-  DrawTrainNumber(sim, s);
-  sim.st.WindowFrameColour = ColourGrey;
-}
-
-void ResetPrompt(Sim& sim) {
-  sim.st.PromptKind = 0;
-  ShowPrompt(sim);
-}
-
 bool IsStarNumber(const std::string& six) {
   return !six.empty() && six[0] == '9';
 }
@@ -74,7 +62,7 @@ void ChangeRoute(Sim& sim, int line, int from, int to) {
 
 void FinishNumberChange(Sim& sim) {
   Station& st = sim.st;
-  DrawFrame(sim, st.NumberChangeSection, ColourGrey);
+  DrawFramed(sim, st.NumberChangeSection, ColourGrey);
   st.TypedSectionNumber.clear();
   st.OldNumberText.clear();
   st.NumberChangeSection = 0;
@@ -149,12 +137,12 @@ void RouteEditClick(Sim& sim, int s) {
     PrintLine(sim, 57, std::string(18, ' '));
     PrintLine(sim, 57, "Nieuw " + st.SectionName[s]);
     st.RouteEditFrom = s;
-    DrawFrame(sim, s, ColourWhiteBlink);
+    DrawFramed(sim, s, ColourWhiteBlink);
     return;
   }
   if (s == st.RouteEditFrom) return;
   st.RouteEditTo = s;
-  DrawFrame(sim, s, ColourWhiteBlink);
+  DrawFramed(sim, s, ColourWhiteBlink);
 
   const int from = st.RouteEditFrom;
   const int to = st.RouteEditTo;
@@ -176,12 +164,12 @@ void RouteEditClick(Sim& sim, int s) {
       PostMessage(sim, kMessageError, "Route" + pair + " bestaat niet!");
     }
   }
-  DrawFrame(sim, from, ColourGrey);
-  DrawFrame(sim, to, ColourGrey);
+  DrawFramed(sim, from, ColourGrey);
+  DrawFramed(sim, to, ColourGrey);
   st.RouteEditFrom = 0;
   st.RouteEditTo = 0;
   st.RouteEditState = 0;
-  ResetPrompt(sim);
+  ClearPrompt(sim);
   CloseBox(sim);
 }
 
@@ -190,9 +178,9 @@ void StartNumberChange(Sim& sim) {
   const int s = st.FirstSection;
   if (s <= 0) return;
   if (st.SectionOccupancy[s] == 0) {
-    DrawFrame(sim, s, ColourGrey);
+    DrawFramed(sim, s, ColourGrey);
     st.FirstSection = 0;
-    ResetPrompt(sim);
+    ClearPrompt(sim);
     st.NumberChangeState = 0;
     ShowTab(sim);
     return;
@@ -218,8 +206,8 @@ void StartNumberChange(Sim& sim) {
       st.SectionTrainSpeed[s] = st.PlanSpeed[line];
       st.SectionTrainLength[s] = st.PlanTrainLength[line];
     }
-    ResetPrompt(sim);
-    DrawFrame(sim, s, ColourGrey);
+    ClearPrompt(sim);
+    DrawFramed(sim, s, ColourGrey);
     st.FirstSection = 0;
     st.ActivePlanLine = 0;
     st.OldNumberText.clear();
@@ -230,8 +218,8 @@ void StartNumberChange(Sim& sim) {
     return;
   }
   st.NumberChangeSection = s;
-  DrawFrame(sim, s, ColourGreenBlink);
-  ResetPrompt(sim);
+  DrawFramed(sim, s, ColourGreenBlink);
+  ClearPrompt(sim);
   st.FirstSection = 0;
   Fill(sim, ColourBlack, 485, 400, 638, 479);
   sim.io.screen.SetColour(ColourWhite, ColourBlack);

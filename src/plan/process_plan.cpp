@@ -323,12 +323,6 @@ bool ScrollAllowed(Sim& sim) {
   return false;
 }
 
-void RedrawWithNormalFrame(Sim& sim, int s) {
-  if (s <= 0) return;
-  sim.st.WindowFrameColour = ColourGrey;
-  DrawTrainNumber(sim, s);
-}
-
 int PlanButtonAt(const Station& st, int x, int y) {
   for (int i = 1; i <= kButtonCount; ++i) {
     if (st.ButtonPage[i] != st.PlanPage) continue;
@@ -449,16 +443,15 @@ void PlanTabClick(Sim& sim, int x, int y) {
 void CancelEditing(Sim& sim) {
   Station& st = sim.st;
   if (st.RouteEditFrom > 0 || st.RouteEditTo > 0 || st.RouteEditState > 0) {
-    RedrawWithNormalFrame(sim, st.RouteEditFrom);
-    RedrawWithNormalFrame(sim, st.RouteEditTo);
+    DrawFramed(sim, st.RouteEditFrom, ColourGrey);
+    DrawFramed(sim, st.RouteEditTo, ColourGrey);
     st.RouteEditFrom = 0;
     st.RouteEditTo = 0;
     st.RouteEditState = 0;
-    st.PromptKind = 0;
-    ShowPrompt(sim);
+    ClearPrompt(sim);
   }
   if (!st.TypedSectionNumber.empty() || st.NumberChangeState > 0) {
-    RedrawWithNormalFrame(sim, st.NumberChangeSection);
+    DrawFramed(sim, st.NumberChangeSection, ColourGrey);
     st.TypedSectionNumber.clear();
     st.OldNumberText.clear();
     st.NumberChangeSection = 0;

@@ -37,11 +37,9 @@ std::string PartsNotice(const Station& st, int s, std::string_view done) {
 // prompt line is cleared.
 void EndSelection(Sim& sim, int s) {
   Station& st = sim.st;
-  st.WindowFrameColour = ColourGrey;
-  DrawTrainNumber(sim, s);
+  DrawFramed(sim, s, ColourGrey);
   st.FirstSection = 0;
-  st.PromptKind = 0;
-  ShowPrompt(sim);
+  ClearPrompt(sim);
 }
 
 }  // namespace

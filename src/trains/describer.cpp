@@ -220,4 +220,10 @@ void DrawSignal(Sim& sim, int g) {
   screen.FilledBox(x + (2 + e) * d, y + 1, x + (6 + e) * d, y + 3);
 }
 
+void DrawFramed(Sim& sim, int s, int colour) {
+  sim.st.WindowFrameColour = colour;
+  DrawTrainNumber(sim, s);
+  sim.st.WindowFrameColour = ColourGrey;
+}
+
 }  // namespace zolmer

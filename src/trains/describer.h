@@ -9,5 +9,8 @@ namespace zolmer {
 
 void DrawTrainNumber(Sim& sim, int s);
 void DrawSignal(Sim& sim, int g);
+// Draws section s with its window frame in the given colour, then returns
+// the frame colour to the normal grey.
+void DrawFramed(Sim& sim, int s, int colour);
 
 }  // namespace zolmer
