@@ -1,7 +1,7 @@
 // The 3 x 5 glyph font of the number windows and signal numbers.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -3,7 +3,7 @@
 // repaints for them.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -2,7 +2,7 @@
 // and every element in its initial state.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/palette.h"
-#include "frame/builtin_tables.h"
+#include "model/builtin_tables.h"
 #include "plan/communications.h"
 #include "plan/info_tabs.h"
 #include "plan/process_plan.h"

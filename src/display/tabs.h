@@ -1,7 +1,7 @@
 // The tab bar, the automatic return to the process plan, and the push buttons.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

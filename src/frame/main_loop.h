@@ -1,7 +1,7 @@
 // Start-up, one pass of the main loop, and shutdown.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

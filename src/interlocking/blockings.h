@@ -1,7 +1,7 @@
 // Blockings on signals: F5 forbids routes to a signal, F6 routes from it.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

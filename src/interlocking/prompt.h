@@ -1,7 +1,7 @@
 // The first status line: the route-mode label and the prompt.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

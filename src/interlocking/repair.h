@@ -2,7 +2,7 @@
 // then clears every switch time lock and route-end count.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

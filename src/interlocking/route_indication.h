@@ -1,7 +1,7 @@
 // The choice between realistic and overview route indication.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -4,10 +4,10 @@
 
 #include "display/palette.h"
 #include "display/switch_drawing.h"
-#include "frame/event_log.h"
 #include "interlocking/prompt.h"
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
+#include "model/event_log.h"
 #include "plan/message_line.h"
 #include "trains/describer.h"
 

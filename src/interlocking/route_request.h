@@ -2,7 +2,7 @@
 // passes before it is set.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

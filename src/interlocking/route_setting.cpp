@@ -3,10 +3,10 @@
 #include <string>
 
 #include "display/switch_drawing.h"
-#include "frame/event_log.h"
 #include "interlocking/prompt.h"
 #include "interlocking/route_request.h"
 #include "interlocking/route_tables.h"
+#include "model/event_log.h"
 #include "plan/message_line.h"
 #include "trains/describer.h"
 

@@ -1,7 +1,7 @@
 // Setting and revoking a route, with the release times of a revoke.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "data/station_block.h"
-#include "frame/builtin_tables.h"
 #include "interlocking/route_request.h"
+#include "model/builtin_tables.h"
 
 namespace zolmer {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

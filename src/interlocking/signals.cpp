@@ -3,9 +3,9 @@
 #include <string>
 
 #include "display/switch_drawing.h"
-#include "frame/event_log.h"
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
+#include "model/event_log.h"
 #include "trains/describer.h"
 
 namespace zolmer {

@@ -1,7 +1,7 @@
 // Signal clearing: a signal shows proceed only while its route is in place.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

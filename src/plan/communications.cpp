@@ -6,7 +6,7 @@
 
 #include "display/palette.h"
 #include "display/tabs.h"
-#include "frame/builtin_tables.h"
+#include "model/builtin_tables.h"
 #include "plan/message_line.h"
 #include "plan/plan_table.h"
 #include "trains/describer.h"

@@ -1,7 +1,7 @@
 // The information tabs: orders, blockings, faults, help and sim.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -4,7 +4,7 @@
 
 #include "display/palette.h"
 #include "display/switch_drawing.h"
-#include "frame/event_log.h"
+#include "model/event_log.h"
 
 namespace zolmer {
 namespace {

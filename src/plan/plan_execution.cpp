@@ -4,8 +4,8 @@
 
 #include "display/tabs.h"
 #include "frame/dispatch.h"
-#include "frame/event_log.h"
 #include "interlocking/route_tables.h"
+#include "model/event_log.h"
 #include "plan/message_line.h"
 #include "plan/plan_table.h"
 #include "plan/process_plan.h"

@@ -2,7 +2,7 @@
 // position move one place, the last entry is lost or cleared.
 #pragma once
 
-#include "frame/station.h"
+#include "model/station.h"
 
 namespace zolmer {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

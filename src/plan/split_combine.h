@@ -2,7 +2,7 @@
 // parts again: only the unit count of the selected section changes.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -7,7 +7,7 @@
 
 #include "display/glyphs.h"
 #include "display/palette.h"
-#include "frame/event_log.h"
+#include "model/event_log.h"
 #include "plan/message_line.h"
 
 namespace zolmer {

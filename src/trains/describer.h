@@ -3,7 +3,7 @@
 // route a train has started on.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -1,7 +1,7 @@
 // The simulated time of day, one second per tick, and the checks-per-second meter.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

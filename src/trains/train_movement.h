@@ -3,7 +3,7 @@
 // the open line.
 #pragma once
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

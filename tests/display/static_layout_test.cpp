@@ -8,8 +8,8 @@
 #include "display/palette.h"
 #include "display/screen_probe.h"
 #include "display/tabs.h"
-#include "frame/builtin_tables.h"
-#include "frame/create_tables.h"
+#include "model/builtin_tables.h"
+#include "model/create_tables.h"
 #include "support/test_sim.h"
 #include "trains/describer.h"
 

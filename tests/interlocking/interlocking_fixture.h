@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "display/switch_drawing.h"
-#include "frame/event_log.h"
 #include "interlocking/route_request.h"
 #include "interlocking/route_setting.h"
+#include "model/event_log.h"
 #include "support/test_sim.h"
 
 namespace zolmer::testing {

@@ -7,7 +7,7 @@
 
 #include "display/palette.h"
 #include "display/tabs.h"
-#include "frame/event_log.h"
+#include "model/event_log.h"
 #include "plan/communications.h"
 #include "plan/recording_sim.h"
 #include "support/screen_text.h"

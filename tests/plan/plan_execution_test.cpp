@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "display/palette.h"
-#include "frame/event_log.h"
 #include "interlocking/route_request.h"
 #include "interlocking/route_tables.h"
+#include "model/event_log.h"
 #include "plan/message_line.h"
 #include "plan/plan_fixture.h"
 #include "support/screen_text.h"

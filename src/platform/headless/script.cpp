@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "frame/main_loop.h"
+#include "model/state_dump.h"
 #include "platform/headless/png_writer.h"
-#include "platform/headless/state_dump.h"
 
 namespace zolmer {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
-#include "frame/sim.h"
+#include "model/sim.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace zolmer {

@@ -1,4 +1,4 @@
-#include "frame/event_log.h"
+#include "model/event_log.h"
 
 #include <array>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/station.h"
+#include "model/station.h"
 #include "platform/platform.h"
 
 namespace zolmer {

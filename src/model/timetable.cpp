@@ -1,8 +1,8 @@
-#include "frame/timetable.h"
+#include "model/timetable.h"
 
 #include <array>
 
-#include "frame/builtin_tables.h"
+#include "model/builtin_tables.h"
 
 namespace zolmer {
 namespace {

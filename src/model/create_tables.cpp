@@ -1,4 +1,4 @@
-#include "frame/create_tables.h"
+#include "model/create_tables.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/state_dump.h"
+#include "model/state_dump.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

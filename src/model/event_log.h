@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/sim.h"
+#include "model/sim.h"
 
 namespace zolmer {
 

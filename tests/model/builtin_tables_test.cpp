@@ -1,4 +1,4 @@
-#include "frame/builtin_tables.h"
+#include "model/builtin_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/timetable.h"
+#include "model/timetable.h"
 
 #include <gtest/gtest.h>
 

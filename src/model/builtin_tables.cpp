@@ -1,6 +1,6 @@
 // The block is one text of comma-separated lines; every loader reads it through
 // one read position, so tables that follow each other read on without a reset.
-#include "frame/builtin_tables.h"
+#include "model/builtin_tables.h"
 
 #include <array>
 #include <cstddef>
