@@ -8,19 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/screen.h"
 
 namespace zolmer {
-
-using Millis = std::int64_t;
-
-inline constexpr Millis kPassMillis = 1;
-
-// A timer tick is 1/18.2 s; rounded to whole milliseconds (1 tick = 55 ms,
-// 364 ticks = 20000 ms).
-constexpr Millis TicksToMillis(int ticks) {
-  return (static_cast<Millis>(ticks) * 10000 + 91) / 182;
-}
 
 // Scan codes of the keys ReadKey reports as NUL plus scan code.
 enum ScanCode : int {
