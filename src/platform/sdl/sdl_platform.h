@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/window.h"
+#include "platform/sdl/window_options.h"
 
 namespace zolmer {
 
