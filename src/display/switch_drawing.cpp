@@ -3,6 +3,7 @@
 #include <array>
 
 #include "display/palette.h"
+#include "model/shared_numbers.h"
 
 namespace zolmer {
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr Millis kMoveBase = 3000;
 constexpr int kMoveSpread = 3000;  // plus 0..2999 ms
 constexpr int kLastHorizontalSwitch = 76;
-constexpr int kWithheldOnce = 101;
 
 struct ExtraLeg {
   int row;

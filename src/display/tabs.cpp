@@ -6,6 +6,7 @@
 
 #include "display/palette.h"
 #include "model/builtin_tables.h"
+#include "model/shared_numbers.h"
 #include "plan/communications.h"
 #include "plan/info_tabs.h"
 #include "plan/process_plan.h"
@@ -45,25 +46,25 @@ int SignCount(std::string_view text) {
 
 void DrawTabContents(Sim& sim) {
   switch (sim.st.ActiveTab) {
-    case 1:
+    case kPlanTab:
       DrawPlanTab(sim);
       break;
-    case 2:
+    case kOrdersTab:
       DrawOrdersTab(sim);
       break;
-    case 3:
+    case kBlockingsTab:
       DrawBlockingsTab(sim);
       break;
-    case 4:
+    case kFaultsTab:
       DrawFaultsTab(sim);
       break;
-    case 5:
+    case kCommunicationsTab:
       DrawCommunicationsTab(sim);
       break;
-    case 6:
+    case kHelpTab:
       DrawHelpTab(sim);
       break;
-    case 7:
+    case kSimTab:
       DrawSimTab(sim);
       break;
     default:
@@ -112,9 +113,10 @@ void ShowTab(Sim& sim) {
 
   // Orders and help never change while shown, so they are drawn only when chosen.
   const int tab = st.ActiveTab;
-  const bool everyTime = tab == 1 || tab == 3 || tab == 4 || tab == 5 || tab == 7;
+  const bool everyTime =
+      tab == kPlanTab || tab == kBlockingsTab || tab == kFaultsTab || tab == kCommunicationsTab || tab == kSimTab;
   if (!everyTime && tab == st.LastShownTab) return;
-  if (tab != 1) {
+  if (tab != kPlanTab) {
     st.AutoReturnTime = sim.io.Clock() + kAutoReturnDelay;
     screen.SetColour(ColourGrey, ColourGrey);
     screen.FilledBox(1, 261, 638, 478);

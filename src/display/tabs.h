@@ -1,16 +1,10 @@
 // The tab bar, the automatic return to the process plan, and the push buttons.
 #pragma once
 
+#include "model/shared_numbers.h"
 #include "model/sim.h"
 
 namespace zolmer {
-
-inline constexpr int kTabCount = 7;
-
-// The panel buttons that tabs other than the process plan draw.
-inline constexpr int kConfirmButton = 10;
-inline constexpr int kRepairButton = 11;
-inline constexpr int kRouteIndicationButton = 12;
 
 void LoadButtons(Sim& sim);
 void ShowTab(Sim& sim);

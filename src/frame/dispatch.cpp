@@ -5,11 +5,11 @@
 #include "display/palette.h"
 #include "display/switch_drawing.h"
 #include "display/tabs.h"
-#include "frame/main_loop.h"
 #include "interlocking/blockings.h"
 #include "interlocking/prompt.h"
 #include "interlocking/repair.h"
 #include "interlocking/route_indication.h"
+#include "model/shared_numbers.h"
 #include "plan/communications.h"
 #include "plan/edit_dialogs.h"
 #include "plan/info_tabs.h"
@@ -29,8 +29,11 @@ constexpr std::string_view kOriginalColours = "Dit zijn de originele kleuren.";
 constexpr std::string_view kRepairBusy = "Storing wordt al verholpen. Wacht nog ";
 constexpr std::string_view kSeconds = " seconden!";
 
+// "Ja" only asks for the end; the driver closes down once the pass is over.
 void QuitConfirmation(Sim& sim) {
-  if (sim.io.MessageBox(kMessageBoxQuestion, kQuitQuestion, 1, kQuitButtons) == 1) Shutdown(sim);
+  if (sim.io.MessageBox(kMessageBoxQuestion, kQuitQuestion, 1, kQuitButtons) != 1) return;
+  sim.quitConfirmed = true;
+  sim.io.ExitProgram(0);
 }
 
 void ChooseBlockingMode(Sim& sim, int mode) {
@@ -44,7 +47,7 @@ void ChooseBlockingMode(Sim& sim, int mode) {
 void Cancel(Sim& sim) {
   Station& st = sim.st;
   CancelEditing(sim);
-  st.ActiveTab = 1;
+  st.ActiveTab = kPlanTab;
   st.PlanTopLine = 1;
   st.PlanPage = 0;
   ShowTab(sim);
@@ -174,29 +177,29 @@ void RouteIndicationButton(Sim& sim) {
 void TabContentClick(Sim& sim, int x, int y) {
   const Station& st = sim.st;
   switch (st.ActiveTab) {
-    case 1:
+    case kPlanTab:
       if (st.RepairState == 0) PlanTabClick(sim, x, y);
       break;
-    case 2:
-    case 3:
-    case 6:
+    case kOrdersTab:
+    case kBlockingsTab:
+    case kHelpTab:
       RefusalBeep(sim);
       break;
-    case 4:
+    case kFaultsTab:
       if (ButtonHit(st, kRepairButton, x, y, 30)) {
         RepairButton(sim);
       } else if (x <= st.ButtonX[kRepairButton]) {
         RefusalBeep(sim);
       }
       break;
-    case 5:
+    case kCommunicationsTab:
       if (ButtonHit(st, kConfirmButton, x, y, 15)) {
         ConfirmCalls(sim);
       } else if (x <= st.ButtonX[kConfirmButton]) {
         RefusalBeep(sim);
       }
       break;
-    case 7:
+    case kSimTab:
       if (ButtonHit(st, kRouteIndicationButton, x, y, 15)) {
         RouteIndicationButton(sim);
       } else if (x <= st.ButtonX[kRouteIndicationButton]) {
@@ -293,10 +296,6 @@ void LeftClick(Sim& sim) {
   } else {
     st.ClickedSection = s;
   }
-}
-
-void RefusalBeep(Sim& sim) {
-  sim.io.Tone(4000, 1);
 }
 
 }  // namespace zolmer

@@ -15,6 +15,5 @@ int KeyCode(std::string_view key);
 
 void DispatchKey(Sim& sim, std::string_view key);
 void LeftClick(Sim& sim);
-void RefusalBeep(Sim& sim);
 
 }  // namespace zolmer

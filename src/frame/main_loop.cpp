@@ -12,6 +12,7 @@
 #include "model/builtin_tables.h"
 #include "model/create_tables.h"
 #include "model/event_log.h"
+#include "model/shared_numbers.h"
 #include "model/timetable.h"
 #include "plan/communications.h"
 #include "plan/edit_dialogs.h"
@@ -52,7 +53,7 @@ void StartUp(Sim& sim) {
   LoadSwitches(sim);
   DrawStaticLayout(sim);
   LoadTimetable(sim);
-  st.ActiveTab = 6;
+  st.ActiveTab = kHelpTab;
   ShowTab(sim);
 
   st.SimTime = 1500;
@@ -116,10 +117,15 @@ void RunPass(Sim& sim) {
   }
 }
 
-void Shutdown(Sim& sim) {
-  CloseLog(sim);
-  sim.io.SetTextScreen();
-  sim.io.ExitProgram(0);
+int Shutdown(Sim& sim, int status) {
+  Platform& io = sim.io;
+  if (sim.quitConfirmed) {
+    CloseLog(sim);
+    io.SetTextScreen();
+  }
+  io.CloseFile();
+  if (status == 0 && !io.FileError().empty()) return 1;
+  return status;
 }
 
 }  // namespace zolmer

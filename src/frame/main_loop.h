@@ -12,7 +12,9 @@ void StartUp(Sim& sim);
 // One pass: moves the clock on by the pass time, then the loop's steps in order.
 void RunPass(Sim& sim);
 
-// Writes the end of the log, returns the screen to text and ends the program.
-void Shutdown(Sim& sim);
+// How both drivers end a run that stopped with the given status: after a
+// confirmed quit the log gets its end line and the screen returns to text; a
+// log write that failed turns status 0 into 1. Returns the exit status.
+int Shutdown(Sim& sim, int status);
 
 }  // namespace zolmer

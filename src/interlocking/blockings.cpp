@@ -4,7 +4,7 @@
 
 #include "display/tabs.h"
 #include "interlocking/prompt.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/switch_drawing.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {

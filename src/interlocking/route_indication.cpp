@@ -1,6 +1,6 @@
 #include "interlocking/route_indication.h"
 
-#include "plan/message_line.h"
+#include "model/reporting.h"
 
 namespace zolmer {
 

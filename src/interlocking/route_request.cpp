@@ -8,7 +8,7 @@
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {
@@ -173,6 +173,23 @@ void RequestRoute(Sim& sim, int from, int to) {
 
   st.RouteOperation = 1;
   SetOrRevokeRoute(sim, from, to);
+}
+
+void RequestPath(Sim& sim, int from, int to) {
+  sim.st.LastRouteEnd = 0;
+  const std::vector<int>* via = FindTrainPath(from, to);
+  if (via == nullptr) {
+    RequestRoute(sim, from, to);
+    return;
+  }
+  // Every link is requested, also after a refusal; a pending message keeps
+  // the later links from being set.
+  int start = from;
+  for (const int next : *via) {
+    RequestRoute(sim, start, next);
+    start = next;
+  }
+  RequestRoute(sim, start, to);
 }
 
 }  // namespace zolmer

@@ -14,5 +14,8 @@ int OpposingSignal(const Station& st, int from, int to);
 
 void HandleRouteClick(Sim& sim);
 void RequestRoute(Sim& sim, int from, int to);
+// A request from F to T as the chain of route requests its train path stands
+// for; a pair without a path is one route request.
+void RequestPath(Sim& sim, int from, int to);
 
 }  // namespace zolmer

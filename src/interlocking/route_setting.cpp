@@ -7,7 +7,7 @@
 #include "interlocking/route_request.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "data/station_block.h"
-#include "interlocking/route_request.h"
 #include "model/builtin_tables.h"
 
 namespace zolmer {
@@ -139,23 +138,6 @@ const std::vector<int>* FindTrainPath(int from, int to) {
 
 const std::vector<RouteRow>& AllRoutes() {
   return TheTables().routes;
-}
-
-void RequestPath(Sim& sim, int from, int to) {
-  sim.st.LastRouteEnd = 0;
-  const std::vector<int>* via = FindTrainPath(from, to);
-  if (via == nullptr) {
-    RequestRoute(sim, from, to);
-    return;
-  }
-  // Every link is requested, also after a refusal; a pending message keeps
-  // the later links from being set.
-  int start = from;
-  for (const int next : *via) {
-    RequestRoute(sim, start, next);
-    start = next;
-  }
-  RequestRoute(sim, start, to);
 }
 
 }  // namespace zolmer

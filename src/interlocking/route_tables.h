@@ -1,5 +1,4 @@
-// The route table and the train path table, and the expansion of a request
-// into the chain of route requests it stands for.
+// The route table and the train path table: their rows and the look-ups.
 #pragma once
 
 #include <string>
@@ -37,7 +36,5 @@ const std::vector<int>* FindTrainPath(int from, int to);
 
 // All rows in stored order (for checks that walk the whole table).
 const std::vector<RouteRow>& AllRoutes();
-
-void RequestPath(Sim& sim, int from, int to);
 
 }  // namespace zolmer

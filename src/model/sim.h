@@ -15,6 +15,9 @@ struct Sim {
   Station st;
   Platform& io;
   std::string logPath;
+  // The operator answered the quit question with "Ja": the run ends with the
+  // log's end line.
+  bool quitConfirmed = false;
 };
 
 }  // namespace zolmer

@@ -7,7 +7,7 @@
 #include "display/palette.h"
 #include "display/tabs.h"
 #include "model/builtin_tables.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "plan/plan_table.h"
 #include "trains/describer.h"
 

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
+#include "model/shared_numbers.h"
 #include "model/sim.h"
 
 namespace zolmer {
 
-inline constexpr int kCommunicationsTab = 5;
 inline constexpr Millis kRingRepeatMillis = 20000;
 
 inline constexpr std::string_view kPlanChangedBy = "Verkeersleider heeft procesplan aangepast voor trein ";

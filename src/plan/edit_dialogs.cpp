@@ -6,7 +6,7 @@
 #include "display/tabs.h"
 #include "interlocking/prompt.h"
 #include "interlocking/route_tables.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "plan/process_plan.h"
 #include "trains/describer.h"
 
@@ -82,7 +82,7 @@ void OpenEditDialog(Sim& sim) {
   Station& st = sim.st;
   const int line = st.EditedPlanLine;
   switch (st.EditDialogRequest) {
-    case kEditNumberRequest:
+    case kChangeNumberButton:
       OpenBox(sim);
       PrintLine(sim, 55, "Wijzig treinnummer");
       PrintLine(sim, 56, "oud  : " + SixDigits(st.PlanTrainNumber[line]));
@@ -90,7 +90,7 @@ void OpenEditDialog(Sim& sim) {
       PromptMark(sim);
       st.PlanNumberEntry = 1;
       break;
-    case kEditRouteRequest:
+    case kChangeRouteButton:
       st.RouteEditState = 1;
       OpenBox(sim);
       PrintLine(sim, 55, "Wijzig rijweg");
@@ -98,7 +98,7 @@ void OpenEditDialog(Sim& sim) {
       PrintLine(sim, 57, "Klik twee vakken!");
       st.RouteEditState = 2;
       break;
-    case kEditActionRequest:
+    case kChangeActionButton:
       if (st.PlanAction[line] < 4) {
         st.PlanAction[line] = (st.PlanAction[line] + 1) % 4;
       } else {

@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "model/shared_numbers.h"
 #include "model/sim.h"
 
 namespace zolmer {
-
-inline constexpr int kEditNumberRequest = 13;
-inline constexpr int kEditRouteRequest = 14;
-inline constexpr int kEditActionRequest = 15;
 
 // n with leading zeros to six places.
 std::string SixDigits(int n);

@@ -56,16 +56,6 @@ void ClearConflictMarks(Sim& sim) {
 
 const std::string_view kIdleNotice = "Testversie van de simulator van seinpost Zolmer. Uitleg: zie README.md";
 
-void PostMessage(Sim& sim, int kind, std::string_view text) {
-  sim.st.MessageText = std::string(text);
-  sim.st.MessageKind = kind;
-}
-
-void PostNotice(Sim& sim, int mode, std::string_view text) {
-  sim.st.NoticeText = std::string(text);
-  sim.st.NoticeMode = mode;
-}
-
 void ComposeMessage(Sim& sim) {
   Station& st = sim.st;
   st.NoticeMode = kNoticeWarning;

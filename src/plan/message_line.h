@@ -4,18 +4,12 @@
 
 #include <string_view>
 
+#include "model/reporting.h"
 #include "model/sim.h"
 
 namespace zolmer {
 
-enum MessageKindCode : int { kMessageNone = 0, kMessageError = 1, kMessageWarning = 2, kMessagePlanChange = 3 };
-enum NoticeModeCode : int { kNoticeIdle = 0, kNoticeNormal = 1, kNoticeWarning = 2, kNoticePlanChange = 3 };
-
 extern const std::string_view kIdleNotice;
-
-// Posting: the loop composes and shows in later passes.
-void PostMessage(Sim& sim, int kind, std::string_view text);
-void PostNotice(Sim& sim, int mode, std::string_view text);
 
 void ComposeMessage(Sim& sim);
 void ShowNotice(Sim& sim);

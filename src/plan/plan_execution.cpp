@@ -3,9 +3,10 @@
 #include <string>
 
 #include "display/tabs.h"
-#include "frame/dispatch.h"
-#include "interlocking/route_tables.h"
+#include "interlocking/route_request.h"
 #include "model/event_log.h"
+#include "model/reporting.h"
+#include "model/shared_numbers.h"
 #include "plan/message_line.h"
 #include "plan/plan_table.h"
 #include "plan/process_plan.h"
@@ -84,7 +85,7 @@ void CarryOutLine(Sim& sim, int line) {
 
 void ExecutePlanLine(Sim& sim) {
   Station& st = sim.st;
-  if (st.RepairState != 0 || sim.io.MouseX() >= kPlanPanelX || st.ActiveTab != 1) return;
+  if (st.RepairState != 0 || sim.io.MouseX() >= kPlanPanelX || st.ActiveTab != kPlanTab) return;
   if (st.ActivePlanLine == 0 && st.ActiveCompletedSlot == 0) return;
   const PlanRowHit hit = PlanRowAt(st, sim.io.MouseY());
   if (hit.kind == PlanRowHit::Nothing) return;

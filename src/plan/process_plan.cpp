@@ -5,10 +5,10 @@
 
 #include "display/palette.h"
 #include "display/tabs.h"
-#include "frame/dispatch.h"
 #include "interlocking/prompt.h"
+#include "model/reporting.h"
+#include "model/shared_numbers.h"
 #include "plan/edit_dialogs.h"
-#include "plan/message_line.h"
 #include "plan/plan_table.h"
 #include "plan/split_combine.h"
 #include "trains/describer.h"
@@ -318,7 +318,7 @@ void RemoveEmptyLines(Station& st) {
 }
 
 bool ScrollAllowed(Sim& sim) {
-  if (sim.st.ActiveTab == 1 && sim.st.PlanPage == 0) return true;
+  if (sim.st.ActiveTab == kPlanTab && sim.st.PlanPage == 0) return true;
   RefusalBeep(sim);
   return false;
 }
@@ -379,7 +379,7 @@ void ActivatePlanRow(Station& st, const PlanRowHit& hit) {
 void DrawPlanTab(Sim& sim) {
   Station& st = sim.st;
   Screen& screen = sim.io.screen;
-  if (st.LastShownTab != 1) {
+  if (st.LastShownTab != kPlanTab) {
     screen.SetColour(ColourBlack, ColourBlack);
     screen.FilledBox(1, 261, kPlanPanelX, 478);
     // A section number change keeps its box in the panel.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/shared_numbers.h"
 #include "model/sim.h"
 
 namespace zolmer {
@@ -15,17 +16,6 @@ inline constexpr int kPlanTopLineLast = 50;
 inline constexpr int kPlanFirstTextRow = 41;
 // Plan rows and buttons are split at this x.
 inline constexpr int kPlanPanelX = 484;
-
-inline constexpr int kChangeLineButton = 1;
-inline constexpr int kCopyLineButton = 2;
-inline constexpr int kDeleteLineButton = 3;
-inline constexpr int kChangeSectionNumberButton = 4;
-inline constexpr int kCombineButton = 5;
-inline constexpr int kSplitButton = 6;
-inline constexpr int kBackButton = 7;
-inline constexpr int kChangeNumberButton = 13;
-inline constexpr int kChangeRouteButton = 14;
-inline constexpr int kChangeActionButton = 15;
 
 inline constexpr std::string_view kLineNotVisible = "Actieve regel is niet zichtbaar!";
 

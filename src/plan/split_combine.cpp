@@ -5,7 +5,7 @@
 
 #include "display/palette.h"
 #include "interlocking/prompt.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
 #include "plan/process_plan.h"
 #include "trains/describer.h"
 

@@ -8,7 +8,8 @@
 #include "display/glyphs.h"
 #include "display/palette.h"
 #include "model/event_log.h"
-#include "plan/message_line.h"
+#include "model/reporting.h"
+#include "model/shared_numbers.h"
 
 namespace zolmer {
 namespace {
@@ -17,7 +18,6 @@ constexpr int kStarNumberBase = 900000;
 constexpr int kStarTrainSpeed = 100;
 constexpr int kStarTrainLength = 2;
 constexpr int kShownDigits = 1000000;  // a window shows the last six digits
-constexpr int kWithheldOnce = 101;
 constexpr int kConnectedSection = 27;  // box "10" with its track round the upper platform
 constexpr int kGlyphAdvance = 4;
 constexpr int kNameIndent = 8;

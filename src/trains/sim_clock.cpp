@@ -4,6 +4,7 @@
 
 #include "display/palette.h"
 #include "display/tabs.h"
+#include "model/shared_numbers.h"
 #include "plan/message_line.h"
 
 namespace zolmer {
@@ -19,7 +20,7 @@ void AppendTwoDigits(std::string& text, int value) {
 void ClockTick(Sim& sim) {
   Station& st = sim.st;
   Platform& io = sim.io;
-  if (st.ActiveTab == 7) {
+  if (st.ActiveTab == kSimTab) {
     io.screen.SetColour(ColourWhite, ColourGrey);
     io.screen.Locate(37, 2);
     std::string meter = "Controles per seconde: ";
@@ -29,9 +30,9 @@ void ClockTick(Sim& sim) {
   }
   st.PassCount = 0;
 
-  if (st.AutoReturnTime > 0 && io.Clock() > st.AutoReturnTime && st.ActiveTab != 1 && st.ActiveTab != 4 &&
-      st.ActiveTab != 5) {
-    st.ActiveTab = 1;
+  if (st.AutoReturnTime > 0 && io.Clock() > st.AutoReturnTime && st.ActiveTab != kPlanTab &&
+      st.ActiveTab != kFaultsTab && st.ActiveTab != kCommunicationsTab) {
+    st.ActiveTab = kPlanTab;
     ShowTab(sim);
     PostMessage(sim, kMessageWarning, "Er is automatisch teruggesprongen naar het procesplan");
     st.AutoReturnTime = 0;

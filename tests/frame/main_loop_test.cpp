@@ -85,6 +85,8 @@ TEST(QuitConfirmation, JaEndsTheProgramWithACompleteLog) {
   t.Passes(5);
   EXPECT_TRUE(t.io->ExitRequested());
   EXPECT_EQ(t.io->ExitCode(), 0);
+  EXPECT_EQ(t.Log().find("Einde programma"), std::string::npos) << "the end line waits for the shutdown";
+  EXPECT_EQ(Shutdown(*t.sim, t.io->ExitCode()), 0);
   EXPECT_EQ(t.io->LastBoxText(), "Wilt U het programma echt stoppen?");
   EXPECT_EQ(t.io->LastBoxButtons(), "Ja|Nee");
   EXPECT_EQ(t.io->LastBoxIcon(), 3);

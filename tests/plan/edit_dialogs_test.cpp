@@ -40,7 +40,7 @@ TEST(EditDialogs, PlanLineNumber) {
     SCOPED_TRACE(c.typed);
     TestSim t;
     Station& st = t.st();
-    Open(t, kEditNumberRequest, 1);
+    Open(t, kChangeNumberButton, 1);
     EXPECT_EQ(st.PlanNumberEntry, 1);
     Type(t, std::string(c.typed).substr(0, 5), true);
     EXPECT_EQ(st.PlanNumberEntry, 1);
@@ -73,7 +73,7 @@ TEST(EditDialogs, RouteChangeChecksBothTables) {
     SCOPED_TRACE(c.to);
     TestSim t;
     Station& st = t.st();
-    Open(t, kEditRouteRequest, 2);
+    Open(t, kChangeRouteButton, 2);
     EXPECT_EQ(st.RouteEditState, 2);
     RouteEditClick(*t.sim, c.from);
     RouteEditClick(*t.sim, c.from);  // the same section again does nothing
@@ -92,10 +92,10 @@ TEST(EditDialogs, ActionCyclesAndAnnouncedArrivalsStay) {
   TestSim t;
   Station& st = t.st();
   ASSERT_EQ(st.PlanAction[4], 1);
-  for (int i = 0; i < 4; ++i) Open(t, kEditActionRequest, 4);
+  for (int i = 0; i < 4; ++i) Open(t, kChangeActionButton, 4);
   EXPECT_EQ(st.PlanAction[4], 1);
   st.PlanAction[8] = 4;
-  Open(t, kEditActionRequest, 8);
+  Open(t, kChangeActionButton, 8);
   EXPECT_EQ(st.PlanAction[8], 4);
   EXPECT_EQ(st.NoticeText, "Deze trein is nog niet op het sporenplan zichtbaar!");
 }
@@ -179,7 +179,7 @@ TEST(EditDialogs, NumberChangeOfAnEmptySectionEndsSilently) {
 TEST(EditDialogs, DigitKeysReachTheEntryThatWaits) {
   TestSim t;
   Station& st = t.st();
-  Open(t, kEditNumberRequest, 1);
+  Open(t, kChangeNumberButton, 1);
   for (const char* d : {"0", "0", "4", "7", "1", "1"}) t.io->QueueKey(d);
   t.Passes(8);
   EXPECT_EQ(st.PlanTrainNumber[1], 4711);

@@ -295,10 +295,7 @@ int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::st
   Sim sim(io, logPath);
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
-  int status = RunScript(sim, io, *script);
-  io.CloseFile();
-  if (status == 0 && !io.FileError().empty()) status = 1;
-  return status;
+  return Shutdown(sim, RunScript(sim, io, *script));
 }
 
 }  // namespace zolmer

@@ -29,7 +29,7 @@ int Run(const WindowOptions& options) {
     io.PaceBeforePass();
     RunPass(*sim);
   }
-  return io.ExitCode();
+  return Shutdown(*sim, io.ExitCode());
 }
 
 }  // namespace
