@@ -27,8 +27,7 @@ int DumpValue(const std::string& dump, const std::string& table, int i) {
 TEST(AfternoonRun, StartingTrainsAndTheFirstArrivals) {
   const fs::path dir = testing::TempPath("afternoon");
   fs::create_directories(dir);
-  std::ofstream(dir / "s.txt")
-      << "until 15:08:59\ndump a.json\nuntil 15:09:02\ndump b.json\nuntil 15:20\ndump c.json\n";
+  std::ofstream(dir / "s.txt") << testing::ScenarioScript("afternoon_arrivals");
   const std::string command = "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt 2>&1";
   ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
   const std::string a = testing::ReadFile((dir / "a.json").string());

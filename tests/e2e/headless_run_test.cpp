@@ -73,7 +73,7 @@ TEST_F(HeadlessRun, ShotDumpAndLog) {
 }
 
 TEST_F(HeadlessRun, QuitWithJaEndsTheRunAndTheLog) {
-  const Outcome run = Start("answer 1 250\nkey End\nwait 10\nwait 100000\ndump never.json\n");
+  const Outcome run = Start(testing::ScenarioScript("quit_with_ja"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_FALSE(fs::exists(dir / "never.json"));
   const std::string log = ReadFile((dir / "ZOLMER.LOG").string());

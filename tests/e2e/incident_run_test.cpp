@@ -18,10 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 
-// Section 18 (box "25") holds the starting train 802056; the route from it to
-// section 30 (track 7) needs no other route.
-constexpr const char* kIntoTrackSeven = "key F1\nsection 18\nsection 30\n";
-
 class IncidentRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,10 +57,7 @@ bool Holds(const std::string& dump, const std::string& entry) {
 }
 
 TEST_F(IncidentRun, KeptOutUntilTheAllClear) {
-  const int status =
-      Run("until 15:30:59\ndump before.json\nuntil 15:31:02\ndump alarm.json\n"
-          "until 16:00:59\ndump waiting.json\nuntil 16:01:02\ndump clear.json\nuntil 16:01:30\ndump over.json\n" +
-          std::string(kIntoTrackSeven) + "until 16:04\ndump safe.json\n");
+  const int status = Run(testing::ScenarioScript("incident_kept_out"));
   ASSERT_EQ(status, 0) << output;
 
   const std::string before = Dump("before.json");
@@ -93,15 +86,8 @@ TEST_F(IncidentRun, KeptOutUntilTheAllClear) {
 
 TEST_F(IncidentRun, LetInAfterTheAlarm) {
   // A dump every 5 s from 15:31:30 until the program ends by itself.
-  std::string script = "until 15:31:05\n" + std::string(kIntoTrackSeven);
   constexpr int kDumps = 40;
-  for (int k = 0; k < kDumps; ++k) {
-    const int second = 31 * 60 + 30 + 5 * k;
-    char line[64];
-    std::snprintf(line, sizeof line, "until 15:%02d:%02d\ndump d%02d.json\n", second / 60, second % 60, k);
-    script += line;
-  }
-  script += "until 16:30\ndump never.json\n";
+  const std::string script = testing::ScenarioScript("incident_let_in");
   ASSERT_EQ(Run(script), 0) << output;
   EXPECT_FALSE(fs::exists(dir / "never.json")) << "the program ends well before 16:30";
 

@@ -20,31 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 
-// Left twice (the first click may only acknowledge a fresh arrival), then
-// right, all on the k-th plan row.
-std::string CarryOut(const std::string& time, int k) {
-  const std::string at = " 100 " + std::to_string(8 * (39 + k) + 2) + "\n";
-  return "until " + time + "\nclick" + at + "click" + at + "rclick" + at + "wait 50\n";
-}
-
-// The rows follow from the lines completed before: a completed line leaves
-// the list at the next draw.
-const std::string kScript = "click 40 253\n" + CarryOut("15:00:10", 1) +  // 19849 C to 7
-                            CarryOut("15:00:20", 1) +                     // 146 E to 9
-                            CarryOut("15:01:30", 2) +                     // 146 9 to D
-                            CarryOut("15:02:30", 1) +                     // 3349 C to 6b
-                            CarryOut("15:03:00", 1) +                     // 50602 E to 9
-                            CarryOut("15:03:30", 1) +                     // 19849 7 to F
-                            CarryOut("15:04:30", 1) +                     // 7750 E to 8
-                            CarryOut("15:05:00", 2) +                     // 50602 9 to D
-                            CarryOut("15:05:30", 2) +                     // 6255 4 to B, held until 15:06
-                            CarryOut("15:06:30", 1) +                     // 19852 E to 7
-                            CarryOut("15:07:30", 1) +                     // 7749 8 to F: no such train
-                            CarryOut("15:10:00", 3) +                     // 3648 A to 3b
-                            CarryOut("15:11:30", 3) +                     // 19852 7 to D, held until 15:12
-                            CarryOut("15:12:30", 3) +                     // 3648 3b to F
-                            "until 15:15\ndump end.json\n";
-
 // The numbers of one array of the dump, found after `after`.
 std::vector<long> DumpArray(const std::string& dump, const std::string& name, std::size_t after = 0) {
   std::vector<long> values;
@@ -73,7 +48,9 @@ std::string StampOf(const std::string& log, const std::string& pattern) {
 TEST(PlanRun, AQuarterOfAnHourFromThePlan) {
   const fs::path dir(testing::TempPath("plan_run"));
   fs::create_directories(dir);
-  std::ofstream(dir / "s.txt") << kScript;
+  const std::string script = testing::ScenarioScript("plan_quarter_hour");
+  ASSERT_FALSE(script.empty());
+  std::ofstream(dir / "s.txt") << script;
   const std::string command = "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;

@@ -27,6 +27,11 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The script of a scenario in tests/scenarios.
+inline std::string ScenarioScript(const std::string& name) {
+  return ReadFile(std::string(ZOLMER_TEST_DATA) + "/scenarios/" + name + ".script");
+}
+
 struct TestSim {
   explicit TestSim(bool start = true, std::uint64_t seed = 1)
       : io(std::make_unique<HeadlessPlatform>(seed)), sim(std::make_unique<Sim>(*io, TempPath("ZOLMER.LOG"))) {
