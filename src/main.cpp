@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/data_folder.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/window.h"
 
@@ -28,6 +29,9 @@ constexpr std::string_view kUsage =
     "  --mute            no sound\n"
     "  --seed N          random seed (headless default 1; window default drawn at start)\n"
     "  --log PATH        write the event log to PATH instead of ZOLMER.LOG\n"
+    "  --desktop         as started from the desktop menu: work in $XDG_DATA_HOME/zolmer/\n"
+    "                    (default ~/.local/share/zolmer/), made if missing; otherwise the\n"
+    "                    log goes to the working directory\n"
     "  --headless        run without a window, from the script given by --script\n"
     "  --script FILE     the commands of a headless run\n"
     "  --verbose         report the seed and other details on stderr\n"
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
   std::string logPath = zolmer::kDefaultLogPath;
   std::uint64_t seed = 1;
   bool seedGiven = false;
+  bool desktop = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
       window.fullscreen = true;
     } else if (arg == "--mute") {
       window.mute = true;
+    } else if (arg == "--desktop") {
+      desktop = true;
     } else if (arg == "--verbose") {
       window.verbose = true;
     } else if (arg == "--script") {
@@ -97,6 +104,15 @@ int main(int argc, char** argv) {
       }
     } else {
       return Bad("unknown option '" + std::string(arg) + "'");
+    }
+  }
+
+  if (desktop) {
+    std::string err;
+    const std::string folder = zolmer::DesktopDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), err);
+    if (folder.empty() || !zolmer::EnterDataFolder(folder, err)) {
+      std::cerr << "zolmer: " << err << '\n';
+      return 1;
     }
   }
 

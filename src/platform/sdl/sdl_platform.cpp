@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +35,32 @@ constexpr auto kSlowestPresentInterval = 200ms;
 constexpr std::size_t kMaxQueuedKeys = 64;
 constexpr int kAudioRate = 44100;
 constexpr double kToneAmplitude = 6000.0;
+
+// The sound libraries below SDL write their own complaints to stderr when there
+// is no sound card; a machine without one should simply run silent, so their
+// stderr goes to /dev/null while the device is opened.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 std::chrono::nanoseconds ProcessCpuTime() {
   timespec t{};
@@ -144,24 +173,31 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (options_.verbose) std::fprintf(stderr, "no sound (SDL: %s)\n", SDL_GetError());
-    return;
+  std::string failure;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else {
+      SDL_AudioSpec want{};
+      want.freq = kAudioRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      SDL_AudioSpec have{};
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (audio_ == 0) {
+        failure = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      } else {
+        audioRate_ = have.freq;
+        SDL_PauseAudioDevice(audio_, 0);
+      }
+    }
   }
-  SDL_AudioSpec want{};
-  want.freq = kAudioRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_ == 0) {
-    if (options_.verbose) std::fprintf(stderr, "no sound (SDL: %s)\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  audioRate_ = have.freq;
-  SDL_PauseAudioDevice(audio_, 0);
+  // Tones still hold the clock for their length (PlayTone), only unheard.
+  if (audio_ == 0 && options_.verbose)
+    std::fprintf(stderr, "no sound device, running silent (SDL: %s)\n", failure.c_str());
 }
 
 // --- Pacing -----------------------------------------------------------------

@@ -1,0 +1,95 @@
+// The program as the desktop menu starts it: its files in the data folder,
+// and silence on a machine without sound.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/test_sim.h"
+
+namespace zolmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // stdout and stderr
+};
+
+Outcome Shell(const std::string& command) {
+  Outcome run;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class DesktopRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testing::TempPath("desktop");
+    fs::create_directories(dir / "cwd");
+    std::ofstream(dir / "s.script") << "wait 1500\n";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(DesktopRun, LogGoesToTheDataFolderMadeIfMissing) {
+  const fs::path data = dir / "data";
+  const Outcome run =
+      Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +
+            "' '" ZOLMER_BINARY "' --desktop --headless --script '" + (dir / "s.script").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(fs::exists(data / "zolmer/ZOLMER.LOG"));
+  EXPECT_FALSE(fs::exists(dir / "cwd/ZOLMER.LOG"));
+}
+
+TEST_F(DesktopRun, WithoutTheOptionTheLogStaysInTheWorkingDirectory) {
+  const fs::path data = dir / "data";
+  const Outcome run = Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +
+                            "' '" ZOLMER_BINARY "' --headless --script '" + (dir / "s.script").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "cwd/ZOLMER.LOG"));
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(DesktopRun, AnUnusableDataFolderStopsTheStart) {
+  std::ofstream(dir / "data") << "a file where the folder should be";
+  const Outcome run = Shell("cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() +
+                            "' '" ZOLMER_BINARY "' --desktop --headless --script s.script");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("cannot use the folder " + (dir / "data/zolmer").string()), std::string::npos) << run.out;
+}
+
+// A window on SDL's dummy display with ALSA pointed at a card that does not
+// exist: the sound libraries' complaints must not reach the terminal. The run
+// is stopped by timeout after two seconds (status 124).
+Outcome WindowWithoutSound(const fs::path& dir, const std::string& extra) {
+  return Shell("cd '" + dir.string() +
+               "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CARD=99 timeout 2 '" ZOLMER_BINARY "' --seed 1 " +
+               extra);
+}
+
+TEST_F(DesktopRun, NoSoundDeviceIsSilentAndToldOnceUnderVerbose) {
+  const Outcome quiet = WindowWithoutSound(dir, "");
+  EXPECT_EQ(quiet.status, 124) << quiet.out;
+  EXPECT_EQ(quiet.out, "");
+
+  const Outcome verbose = WindowWithoutSound(dir, "--verbose");
+  EXPECT_EQ(verbose.status, 124) << verbose.out;
+  EXPECT_EQ(verbose.out.find("ALSA lib"), std::string::npos) << verbose.out;
+  const auto first = verbose.out.find("no sound device");
+  ASSERT_NE(first, std::string::npos) << verbose.out;
+  EXPECT_EQ(verbose.out.find("no sound device", first + 1), std::string::npos) << verbose.out;
+}
+
+}  // namespace
+}  // namespace zolmer
