@@ -18,4 +18,8 @@ for preset in release asan-ubsan; do
   cmake --preset "$preset" -DZOLMER_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
+  if [ "$preset" = release ]; then
+    echo "== package"
+    tools/check-package.sh build
+  fi
 done

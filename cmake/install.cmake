@@ -1,0 +1,51 @@
+# Installing like any desktop program, and the Debian package made from it:
+#   cmake --install build --prefix P
+#   cpack --config build/CPackConfig.cmake -G DEB
+include(GNUInstallDirs)
+
+set(ZOLMER_ICON_SIZES 16 32 48 64 128 256)
+
+install(TARGETS zolmer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/zolmer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS ZOLMER_ICON_SIZES)
+  install(FILES packaging/icons/zolmer-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME zolmer.png)
+endforeach()
+
+# Debian keeps its manual pages compressed; -n leaves the time out, so the
+# package is the same whenever it is built.
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/zolmer.6.gz
+  COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/docs/zolmer.6 > ${CMAKE_CURRENT_BINARY_DIR}/zolmer.6.gz
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/zolmer.6
+  VERBATIM)
+add_custom_target(zolmer_man ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zolmer.6.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zolmer.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+install(FILES docs/manual.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
+
+set(CPACK_PACKAGE_NAME zolmer)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zolmer signal box project")
+set(CPACK_PACKAGE_CONTACT "The Zolmer signal box project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of the electronic signal box of the station Zolmer")
+# CPack puts the summary first and indents the lines; an empty line becomes
+# Debian's paragraph mark.
+set(CPACK_PACKAGE_DESCRIPTION
+    "One operator works the signal box of a railway station at one 640 x 480
+screen: set and revoke routes through an interlocking that checks every
+request, place blockings on signals, work the process plan of the
+afternoon, split and combine trains, answer radio calls and call the repair
+department. Everything that happens is written to an event log.
+
+The program also runs without a window from a script, for tests and for
+making pictures of the screen.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Only the files of the install rules above, and nothing outside /usr.
+set(CPACK_STRIP_FILES ON)
+include(CPack)
