@@ -185,9 +185,9 @@ void DrawNote(Image& image, const Note& note) {
   for (std::size_t pos = 0; pos < note.text.size(); ++column) {
     const zolmer::FontGlyph& glyph = zolmer::GlyphOf(zolmer::NextCodepoint(note.text, pos));
     for (int row = 0; row < 8; ++row) {
-      for (int bit = 0; bit < 8; ++bit) {
-        if ((glyph[static_cast<std::size_t>(row)] >> (7 - bit)) & 1U) {
-          image.Set(note.x + column * 8 + bit, note.y + row, kMark);
+      for (unsigned bit = 0; bit < 8; ++bit) {
+        if ((glyph[static_cast<std::size_t>(row)] & (0x80U >> bit)) != 0) {
+          image.Set(note.x + column * 8 + static_cast<int>(bit), note.y + row, kMark);
         }
       }
     }
