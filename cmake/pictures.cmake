@@ -18,4 +18,6 @@ if(ZOLMER_TESTS)
   add_test(NAME pictures_match_their_scripts
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/make-pictures.sh $<TARGET_FILE:zolmer> $<TARGET_FILE:zolmer_picture>
                    --check)
+  add_test(NAME picture_tool_catches_differences
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/picture/check-tool.sh $<TARGET_FILE:zolmer> $<TARGET_FILE:zolmer_picture>)
 endif()
