@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 namespace zolmer {
 
 std::string HeadlessPlatform::ReadKey() {
@@ -14,6 +16,9 @@ int HeadlessPlatform::MessageBox(int icon, std::string_view text, int /*defaultB
   lastBoxIcon_ = icon;
   lastBoxText_ = std::string(text);
   lastBoxButtons_ = std::string(buttons);
+  if (answers_.empty() && fallbackAnswer_) {
+    return static_cast<int>(std::count(buttons.begin(), buttons.end(), '|')) + 1;
+  }
   if (answers_.empty()) {
     unanswered_ = true;
     return 0;

@@ -23,6 +23,10 @@ class HeadlessPlatform : public Platform {
   }
   // The next message box is answered with this button after staying open ms.
   void QueueAnswer(int button, Millis ms = 0) { answers_.push_back({button, ms}); }
+  std::size_t AnswersWaiting() const { return answers_.size(); }
+  // For unattended runs: a box with no answer queued takes its last button
+  // (the one that declines) at once instead of stopping the run.
+  void SetFallbackAnswer(bool on) { fallbackAnswer_ = on; }
 
   std::string ReadKey() override;
   int MouseX() override { return mouseX_; }
@@ -53,6 +57,7 @@ class HeadlessPlatform : public Platform {
   int mouseY_ = 0;
   int buttons_ = 0;
   bool unanswered_ = false;
+  bool fallbackAnswer_ = false;
   std::string lastBoxText_;
   std::string lastBoxButtons_;
   int lastBoxIcon_ = 0;
