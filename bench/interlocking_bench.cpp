@@ -40,7 +40,7 @@ void BM_UpdateSignalsAllRoutes(benchmark::State& state) {
       if (!RouteDirectionAllowed(row, from, to)) continue;
       const int g = StartSignal(st, from, to);
       if (g == 0 || st.SignalRouteState[g] != 0) continue;
-      st.SignalRouteState[g] = 1;
+      st.SignalRouteState.Set(g, 1);
       st.SignalRouteFrom[g] = from;
       st.SignalRouteTo[g] = to;
       ++carrying;

@@ -64,7 +64,7 @@ LegColours ChooseColours(Sim& sim, int w) {
   if (st.SwitchActualPosition[w] != st.SwitchPosition[w]) {
     // A due time already set is kept, also one left from a movement that was
     // commanded back before it completed.
-    if (st.SwitchMoveDue[w] == 0) st.SwitchMoveDue[w] = sim.io.Clock() + kMoveBase + sim.io.Random(kMoveSpread);
+    if (st.SwitchMoveDue[w] == 0) st.SwitchMoveDue.Set(w, sim.io.Clock() + kMoveBase + sim.io.Random(kMoveSpread));
     return {ColourGrey, ColourGreenBlink, ColourGrey};
   }
   if (st.SwitchRouteLock[w] == 0) {
@@ -170,22 +170,30 @@ void DrawSwitch(Sim& sim, int w) {
   }
 }
 
+// Guards: each sweep acts only on rows whose time the clock has passed, so it
+// is skipped while the clock has not passed the earliest time of its table.
 void SwitchTimerStep(Sim& sim) {
   Station& st = sim.st;
   const Millis now = sim.io.Clock();
-  for (int w = 1; w <= kSwitchCount; ++w) {
-    if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w] && st.SwitchMoveDue[w] < now) {
-      st.SwitchActualPosition[w] = st.SwitchPosition[w];
-      DrawSwitch(sim, w);
-      st.SwitchMoveDue[w] = 0;
+  if (st.GuardsForcedOpen || !st.SwitchMoveDue.NoneDue(now)) {
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w] && st.SwitchMoveDue[w] < now) {
+        st.SwitchActualPosition[w] = st.SwitchPosition[w];
+        DrawSwitch(sim, w);
+        st.SwitchMoveDue.Set(w, 0);
+      }
     }
+    st.SwitchMoveDue.Refresh();
   }
-  for (int w = 1; w <= kSwitchCount; ++w) {
-    if (st.SwitchLockUntil[w] != 0 && st.SwitchLockUntil[w] < now) {
-      --st.SwitchTimeLock[w];
-      DrawSwitch(sim, w);
-      st.SwitchLockUntil[w] = 0;
+  if (st.GuardsForcedOpen || !st.SwitchLockUntil.NoneDue(now)) {
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      if (st.SwitchLockUntil[w] != 0 && st.SwitchLockUntil[w] < now) {
+        --st.SwitchTimeLock[w];
+        DrawSwitch(sim, w);
+        st.SwitchLockUntil.Set(w, 0);
+      }
     }
+    st.SwitchLockUntil.Refresh();
   }
 }
 

@@ -22,7 +22,7 @@ std::string Group(const RouteGroup& g) {
 // hold already running.
 void HoldSwitch(Station& st, int w) {
   st.SwitchTimeLock[w] = 1;
-  if (st.ReleaseTime > st.SwitchLockUntil[w]) st.SwitchLockUntil[w] = st.ReleaseTime;
+  if (st.ReleaseTime > st.SwitchLockUntil[w]) st.SwitchLockUntil.Set(w, st.ReleaseTime);
 }
 
 }  // namespace
@@ -73,16 +73,16 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
       ++st.SignalRouteEndCount[end];
       DrawSignal(sim, end);
     }
-    st.SignalRouteState[start] = 1;
+    st.SignalRouteState.Set(start, 1);
     if (st.OccupiedEntryRequest == 1) st.SignalOccupiedEntry[start] = 1;
   } else {
-    st.SignalReleaseTime[start] = st.ReleaseTime;
+    st.SignalReleaseTime.Set(start, st.ReleaseTime);
     st.SignalOccupiedEntry[start] = 0;
-    st.SignalRouteState[start] = 0;
-    st.SignalAspect[start] = 0;
+    st.SignalRouteState.Set(start, 0);
+    st.SignalAspect.Set(start, 0);
     if (end != 0) {
       st.SignalRouteEndCount[end] = 1;
-      st.SignalEndReleaseTime[end] = st.ReleaseTime;
+      st.SignalEndReleaseTime.Set(end, st.ReleaseTime);
     }
   }
   DrawSignal(sim, start);

@@ -50,8 +50,11 @@ void Reveal(Sim& sim, const RouteRow& row, int to) {
 
 }  // namespace
 
+// Guard: only signals with a route recorded are looked at, so the sweep is
+// skipped while no signal has one.
 void UpdateSignals(Sim& sim) {
   Station& st = sim.st;
+  if (!st.GuardsForcedOpen && st.SignalRouteState.Positive() == 0) return;
   for (int g = 1; g <= kSignalCount; ++g) {
     if (st.SignalRouteState[g] <= 0) continue;
     const int from = st.SignalRouteFrom[g];
@@ -66,14 +69,14 @@ void UpdateSignals(Sim& sim) {
         st.SectionAnnouncedNumber[to] =
             st.SectionTrainNumber[from] != 0 ? st.SectionTrainNumber[from] : st.SectionAnnouncedNumber[from];
         LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " kwam uit de stand stop.");
-        st.SignalReleaseTime[g] = 0;
+        st.SignalReleaseTime.Set(g, 0);
         st.SignalApproachLocked[g] = 1;
-        st.SignalAspect[g] = 1;
+        st.SignalAspect.Set(g, 1);
         DrawSignal(sim, g);
       }
     } else if (st.SignalAspect[g] == 1) {
       LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " werd rood.");
-      st.SignalAspect[g] = 0;
+      st.SignalAspect.Set(g, 0);
       DrawSignal(sim, g);
     }
   }

@@ -7,7 +7,11 @@ namespace {
 
 template <typename Table>
 void Clear(Table& table) {
-  for (auto& value : table) value = {};
+  if constexpr (requires { table.Clear(); }) {
+    table.Clear();
+  } else {
+    for (auto& value : table) value = {};
+  }
 }
 
 struct StartingTrain {
@@ -30,7 +34,7 @@ constexpr std::array<StartingTrain, 5> kStartingTrains{{
 
 void CreateTables(Sim& sim) {
   Station& st = sim.st;
-#define ZOLMER_CLEAR(type, name) Clear(st.name);
+#define ZOLMER_CLEAR(type, name, ...) Clear(st.name);
   ZOLMER_SECTION_FIELDS(ZOLMER_CLEAR)
   ZOLMER_SIGNAL_FIELDS(ZOLMER_CLEAR)
   ZOLMER_SWITCH_FIELDS(ZOLMER_CLEAR)

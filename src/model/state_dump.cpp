@@ -63,9 +63,9 @@ void Key(std::string& out, const char* name) {
 std::string StateJson(const Sim& sim) {
   const Station& st = sim.st;
   std::string out = "{\n";
-#define ZOLMER_DUMP_TABLE(type, name) \
-  Key(out, #name);                    \
-  AppendArray(out, st.name);          \
+#define ZOLMER_DUMP_TABLE(type, name, ...) \
+  Key(out, #name);                         \
+  AppendArray(out, st.name);               \
   out += ",\n";
   ZOLMER_SECTION_FIELDS(ZOLMER_DUMP_TABLE)
   ZOLMER_SIGNAL_FIELDS(ZOLMER_DUMP_TABLE)

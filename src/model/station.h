@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/clock.h"
@@ -44,63 +45,172 @@ struct Indexed {
   auto end() const { return v.end(); }
 };
 
-// X(type, name) per field of one element.
-#define ZOLMER_SECTION_FIELDS(X) \
-  X(int, SectionLabelX)          \
-  X(int, SectionLabelY)          \
-  X(int, SectionTrackX1)         \
-  X(int, SectionTrackX2)         \
-  X(std::string, SectionName)    \
-  X(int, SectionLeftSignal)      \
-  X(int, SectionRightSignal)     \
-  X(int, SectionTrainNumber)     \
-  X(int, SectionOccupancy)       \
-  X(int, SectionTrainLength)     \
-  X(int, SectionTrainSpeed)      \
-  X(int, SectionRouteLock)       \
-  X(Millis, SectionEnterDue)     \
-  X(Millis, SectionLeaveDue)     \
-  X(int, SectionAnnouncedNumber) \
-  X(int, SectionDepartureTime)
+inline constexpr Millis kNothingDue = std::numeric_limits<Millis>::max();
 
-#define ZOLMER_SIGNAL_FIELDS(X)       \
-  X(int, SignalNumber)                \
-  X(int, SignalX)                     \
-  X(int, SignalY)                     \
-  X(int, SignalDirection)             \
-  X(int, SignalFlag)                  \
-  X(int, SignalRouteState)            \
-  X(int, SignalRouteFrom)             \
-  X(int, SignalRouteTo)               \
-  X(std::string, SignalRouteElements) \
-  X(int, SignalOccupiedEntry)         \
-  X(int, SignalAspect)                \
-  X(int, SignalApproachLocked)        \
-  X(Millis, SignalReleaseTime)        \
-  X(int, SignalRouteEndCount)         \
-  X(Millis, SignalEndReleaseTime)     \
-  X(int, SignalBlockedTo)             \
-  X(int, SignalBlockedFrom)
+// Due times that a sweep acts on once the clock has passed them: those above 0,
+// or, with AnyNonZero, every one but 0. Beside the times the table keeps a
+// bound at or below every such time in rows 1 to Count, so the sweep can be
+// skipped while the clock has not passed it. Writes go through Set, which
+// lowers the bound; Refresh, called after a sweep has run, makes it exact.
+template <int Count, bool AnyNonZero = false>
+class DueTable {
+ public:
+  const Millis& operator[](int i) const {
+    assert(i >= 0 && i <= Count);
+    return v_[static_cast<std::size_t>(i)];
+  }
+  void Set(int i, Millis at) {
+    assert(i >= 0 && i <= Count);
+    v_[static_cast<std::size_t>(i)] = at;
+    if (i > 0 && Pending(at) && at < earliest_) earliest_ = at;
+  }
+  // A sweep at this clock finds nothing due: every time it could act on is at
+  // or above the clock.
+  bool NoneDue(Millis clock) const { return clock <= earliest_; }
+  // The earliest time a sweep can act on, kNothingDue for none.
+  Millis Earliest() const { return earliest_; }
+  void Refresh() {
+    earliest_ = kNothingDue;
+    for (std::size_t i = 1; i < v_.size(); ++i) {
+      if (Pending(v_[i]) && v_[i] < earliest_) earliest_ = v_[i];
+    }
+  }
+  void Clear() {
+    v_.fill(0);
+    earliest_ = kNothingDue;
+  }
+  static constexpr int size() { return Count + 1; }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
 
-#define ZOLMER_SWITCH_FIELDS(X) \
-  X(int, SwitchX)               \
-  X(int, SwitchY)               \
-  X(int, SwitchApproachEnd)     \
-  X(int, SwitchStraightEnd)     \
-  X(int, SwitchLegDirection)    \
-  X(int, SwitchBranchDirection) \
-  X(int, SwitchExtraLeg)        \
-  X(std::string, SwitchName)    \
-  X(int, SwitchPosition)        \
-  X(int, SwitchActualPosition)  \
-  X(Millis, SwitchMoveDue)      \
-  X(int, SwitchRouteLock)       \
-  X(int, SwitchTimeLock)        \
-  X(Millis, SwitchLockUntil)    \
-  X(int, SwitchOccupancy)       \
-  X(Millis, SwitchEnterDue)     \
-  X(Millis, SwitchLeaveDue)     \
-  X(int, SwitchConflictMark)
+ private:
+  static bool Pending(Millis at) { return AnyNonZero ? at != 0 : at > 0; }
+  std::array<Millis, static_cast<std::size_t>(Count) + 1> v_{};
+  Millis earliest_ = kNothingDue;
+};
+
+template <typename T, int Count>
+using DueTimes = DueTable<Count, false>;
+template <typename T, int Count>
+using NonZeroDueTimes = DueTable<Count, true>;
+
+// A table whose step only acts on rows above 0: it counts those in rows 1 to
+// Count, so the step can be skipped while there are none. Writes go through Set.
+template <typename T, int Count>
+class CountedTable {
+ public:
+  const T& operator[](int i) const {
+    assert(i >= 0 && i <= Count);
+    return v_[static_cast<std::size_t>(i)];
+  }
+  void Set(int i, T value) {
+    assert(i >= 0 && i <= Count);
+    T& slot = v_[static_cast<std::size_t>(i)];
+    if (i > 0) positive_ += (value > 0 ? 1 : 0) - (slot > 0 ? 1 : 0);
+    slot = value;
+  }
+  int Positive() const { return positive_; }
+  void Clear() {
+    v_.fill(T{});
+    positive_ = 0;
+  }
+  static constexpr int size() { return Count + 1; }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
+  int positive_ = 0;
+};
+
+// A table that counts its writes, so a step can tell that it has not changed.
+// Any access that could write counts as one; a step that only looks reads it
+// through a const Station.
+template <typename T, int Count>
+class Tracked {
+ public:
+  T& operator[](int i) {
+    assert(i >= 0 && i <= Count);
+    ++writes_;
+    return v_[static_cast<std::size_t>(i)];
+  }
+  const T& operator[](int i) const {
+    assert(i >= 0 && i <= Count);
+    return v_[static_cast<std::size_t>(i)];
+  }
+  std::uint64_t Writes() const { return writes_; }
+  static constexpr int size() { return Count + 1; }
+  auto begin() {
+    ++writes_;
+    return v_.begin();
+  }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
+  std::uint64_t writes_ = 0;
+};
+
+// X(type, name, table) per field of one element; table is Indexed unless a
+// step guards on the field.
+#define ZOLMER_SECTION_FIELDS(X)          \
+  X(int, SectionLabelX, Indexed)          \
+  X(int, SectionLabelY, Indexed)          \
+  X(int, SectionTrackX1, Indexed)         \
+  X(int, SectionTrackX2, Indexed)         \
+  X(std::string, SectionName, Indexed)    \
+  X(int, SectionLeftSignal, Indexed)      \
+  X(int, SectionRightSignal, Indexed)     \
+  X(int, SectionTrainNumber, Indexed)     \
+  X(int, SectionOccupancy, Indexed)       \
+  X(int, SectionTrainLength, Indexed)     \
+  X(int, SectionTrainSpeed, Indexed)      \
+  X(int, SectionRouteLock, Indexed)       \
+  X(Millis, SectionEnterDue, DueTimes)    \
+  X(Millis, SectionLeaveDue, DueTimes)    \
+  X(int, SectionAnnouncedNumber, Indexed) \
+  X(int, SectionDepartureTime, Indexed)
+
+#define ZOLMER_SIGNAL_FIELDS(X)                \
+  X(int, SignalNumber, Indexed)                \
+  X(int, SignalX, Indexed)                     \
+  X(int, SignalY, Indexed)                     \
+  X(int, SignalDirection, Indexed)             \
+  X(int, SignalFlag, Indexed)                  \
+  X(int, SignalRouteState, CountedTable)       \
+  X(int, SignalRouteFrom, Indexed)             \
+  X(int, SignalRouteTo, Indexed)               \
+  X(std::string, SignalRouteElements, Indexed) \
+  X(int, SignalOccupiedEntry, Indexed)         \
+  X(int, SignalAspect, CountedTable)           \
+  X(int, SignalApproachLocked, Indexed)        \
+  X(Millis, SignalReleaseTime, DueTimes)       \
+  X(int, SignalRouteEndCount, Indexed)         \
+  X(Millis, SignalEndReleaseTime, DueTimes)    \
+  X(int, SignalBlockedTo, Indexed)             \
+  X(int, SignalBlockedFrom, Indexed)
+
+#define ZOLMER_SWITCH_FIELDS(X)               \
+  X(int, SwitchX, Indexed)                    \
+  X(int, SwitchY, Indexed)                    \
+  X(int, SwitchApproachEnd, Indexed)          \
+  X(int, SwitchStraightEnd, Indexed)          \
+  X(int, SwitchLegDirection, Indexed)         \
+  X(int, SwitchBranchDirection, Indexed)      \
+  X(int, SwitchExtraLeg, Indexed)             \
+  X(std::string, SwitchName, Indexed)         \
+  X(int, SwitchPosition, Indexed)             \
+  X(int, SwitchActualPosition, Indexed)       \
+  X(Millis, SwitchMoveDue, NonZeroDueTimes)   \
+  X(int, SwitchRouteLock, Indexed)            \
+  X(int, SwitchTimeLock, Indexed)             \
+  X(Millis, SwitchLockUntil, NonZeroDueTimes) \
+  X(int, SwitchOccupancy, Indexed)            \
+  X(Millis, SwitchEnterDue, DueTimes)         \
+  X(Millis, SwitchLeaveDue, DueTimes)         \
+  X(int, SwitchConflictMark, Indexed)
 
 #define ZOLMER_BUTTON_FIELDS(X) \
   X(int, ButtonX)               \
@@ -205,20 +315,31 @@ struct Indexed {
   X(std::string, IncidentLine1, "")                                   \
   X(std::string, IncidentLine2, "")
 
+// The plan lines that may enter at an edge of the layout in this minute, in
+// line order, kept by the edge traffic step; valid while the plan's writes and
+// SimTime are those it was made for.
+struct EntryCandidates {
+  std::uint64_t planWrites = std::numeric_limits<std::uint64_t>::max();
+  int simTime = -1;
+  int count = 0;
+  std::array<int, kPlanLineCount> line{};
+  std::array<int, kPlanLineCount> entry{};
+};
+
 struct Station {
-#define ZOLMER_DECLARE_SECTION(type, name) Indexed<type, kSectionCount> name;
+#define ZOLMER_DECLARE_SECTION(type, name, table) table<type, kSectionCount> name;
   ZOLMER_SECTION_FIELDS(ZOLMER_DECLARE_SECTION)
 #undef ZOLMER_DECLARE_SECTION
-#define ZOLMER_DECLARE_SIGNAL(type, name) Indexed<type, kSignalCount> name;
+#define ZOLMER_DECLARE_SIGNAL(type, name, table) table<type, kSignalCount> name;
   ZOLMER_SIGNAL_FIELDS(ZOLMER_DECLARE_SIGNAL)
 #undef ZOLMER_DECLARE_SIGNAL
-#define ZOLMER_DECLARE_SWITCH(type, name) Indexed<type, kSwitchCount> name;
+#define ZOLMER_DECLARE_SWITCH(type, name, table) table<type, kSwitchCount> name;
   ZOLMER_SWITCH_FIELDS(ZOLMER_DECLARE_SWITCH)
 #undef ZOLMER_DECLARE_SWITCH
 #define ZOLMER_DECLARE_BUTTON(type, name) Indexed<type, kButtonCount> name;
   ZOLMER_BUTTON_FIELDS(ZOLMER_DECLARE_BUTTON)
 #undef ZOLMER_DECLARE_BUTTON
-#define ZOLMER_DECLARE_PLAN(type, name) Indexed<type, kPlanLineCount> name;
+#define ZOLMER_DECLARE_PLAN(type, name) Tracked<type, kPlanLineCount> name;
   ZOLMER_PLAN_FIELDS(ZOLMER_DECLARE_PLAN)
 #undef ZOLMER_DECLARE_PLAN
 #define ZOLMER_DECLARE_COMM(type, name) Indexed<type, kCommLineCount> name;
@@ -242,6 +363,12 @@ struct Station {
 #define ZOLMER_DECLARE_SCALAR(type, name, start) type name = start;
   ZOLMER_SCALARS(ZOLMER_DECLARE_SCALAR)
 #undef ZOLMER_DECLARE_SCALAR
+
+  // Not part of the state (never dumped): what the guarded steps keep to skip
+  // work that cannot change anything.
+  EntryCandidates EntryLines;
+  // For tests: every guarded step runs as if its guard were open.
+  bool GuardsForcedOpen = false;
 };
 
 }  // namespace zolmer

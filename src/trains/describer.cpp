@@ -111,9 +111,9 @@ void DescriberStep(Sim& sim, int g) {
   st.SignalApproachLocked[g] = 0;
   st.SignalRouteFrom[g] = 0;
   st.SignalRouteTo[g] = 0;
-  st.SignalRouteState[g] = 0;
+  st.SignalRouteState.Set(g, 0);
   st.SignalOccupiedEntry[g] = 0;
-  st.SignalAspect[g] = 0;
+  st.SignalAspect.Set(g, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "trains/train_movement.h"
 
 #include <array>
+#include <cstdint>
 
 #include "display/switch_drawing.h"
 #include "display/tabs.h"
@@ -35,19 +36,19 @@ void StartTrain(Sim& sim, int g, bool rightwards) {
     const int n = (groups[k] - '0') * 10 + (groups[k + 1] - '0');
     const int kind = groups[k + 2] - '0';
     if (kind == 0 || kind == 1) {
-      st.SwitchEnterDue[n] = t + element;
-      if (st.SectionLeaveDue[s] == 0) st.SectionLeaveDue[s] = t + hold;
-      st.SwitchLeaveDue[n] = t + hold;
+      st.SwitchEnterDue.Set(n, t + element);
+      if (st.SectionLeaveDue[s] == 0) st.SectionLeaveDue.Set(s, t + hold);
+      st.SwitchLeaveDue.Set(n, t + hold);
       t = st.SwitchEnterDue[n];
     } else {
-      st.SectionEnterDue[n] = t + element;
-      st.SectionLeaveDue[n] = t + hold;
+      st.SectionEnterDue.Set(n, t + element);
+      st.SectionLeaveDue.Set(n, t + hold);
       t = st.SectionEnterDue[n];
     }
   }
-  st.SectionEnterDue[st.SignalRouteTo[g]] = t + element;
+  st.SectionEnterDue.Set(st.SignalRouteTo[g], t + element);
   st.SectionAnnouncedNumber[s] = 0;
-  st.SignalRouteState[rightwards ? st.SectionRightSignal[s] : st.SectionLeftSignal[s]] = 2;
+  st.SignalRouteState.Set(rightwards ? st.SectionRightSignal[s] : st.SectionLeftSignal[s], 2);
 }
 
 bool CanStartFrom(const Station& st, int g) {
@@ -70,12 +71,22 @@ constexpr std::array<Entry, 5> kEntries{{
     {12, 12, 12, 0, false},
 }};
 
+// The entry that serves the lines from box `from`, or -1.
+int EntryOf(int from) {
+  for (std::size_t k = 0; k < kEntries.size(); ++k) {
+    if (kEntries[k].from == from) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// Reads the plan through a const Station, so its write counts stay unchanged.
 void TryEntry(Sim& sim, int i, const Entry& e) {
   Station& st = sim.st;
-  if (!(st.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) return;
+  const Station& plan = st;
+  if (!(plan.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) return;
   if (st.SectionRouteLock[e.locked] != 0) return;
   int* lastDepot = e.from == 24 ? &st.LastDepotNumber24 : e.from == 12 ? &st.LastDepotNumber12 : nullptr;
-  if (e.announced ? st.PlanAction[i] != 4 : st.PlanTrainNumber[i] == *lastDepot) return;
+  if (e.announced ? plan.PlanAction[i] != 4 : plan.PlanTrainNumber[i] == *lastDepot) return;
 
   sim.io.Print("\a");
   ++st.SectionOccupancy[e.placed];
@@ -84,16 +95,76 @@ void TryEntry(Sim& sim, int i, const Entry& e) {
     DrawSignal(sim, e.endSignal);
     st.PlanAction[i] = 0;
   }
-  st.SectionAnnouncedNumber[e.placed] = st.PlanTrainNumber[i];
-  st.SectionTrainNumber[e.placed] = st.PlanTrainNumber[i];
-  st.SectionTrainLength[e.placed] = st.PlanTrainLength[i];
-  st.SectionTrainSpeed[e.placed] = st.PlanSpeed[i];
+  st.SectionAnnouncedNumber[e.placed] = plan.PlanTrainNumber[i];
+  st.SectionTrainNumber[e.placed] = plan.PlanTrainNumber[i];
+  st.SectionTrainLength[e.placed] = plan.PlanTrainLength[i];
+  st.SectionTrainSpeed[e.placed] = plan.PlanSpeed[i];
   DrawTrainNumber(sim, e.placed);
   if (e.announced) {
     st.PlanTrainEntered[i] = 1;
     ShowTab(sim);
   } else {
     *lastDepot = st.SectionTrainNumber[e.placed];
+  }
+}
+
+void TryLine(Sim& sim, int i) {
+  const int k = EntryOf(static_cast<const Station&>(sim.st).PlanFrom[i]);
+  if (k >= 0) TryEntry(sim, i, kEntries[static_cast<std::size_t>(k)]);
+}
+
+// What the choice of candidate lines depends on.
+std::uint64_t PlanWrites(const Station& st) {
+  return st.PlanFrom.Writes() + st.PlanStartTime.Writes() + st.PlanAction.Writes();
+}
+
+// The lines whose entry TryEntry may make: from an entry box, their start
+// time reached and, for an announced arrival, still announced. For any other
+// line TryEntry returns before it changes anything.
+void CollectCandidates(const Station& st, EntryCandidates& c) {
+  c.planWrites = PlanWrites(st);
+  c.simTime = st.SimTime;
+  c.count = 0;
+  for (int i = 1; i <= kPlanLineCount; ++i) {
+    const int k = EntryOf(st.PlanFrom[i]);
+    if (k < 0 || !(st.PlanStartTime[i] - 1 < st.SimTime)) continue;
+    if (kEntries[static_cast<std::size_t>(k)].announced && st.PlanAction[i] != 4) continue;
+    c.line[static_cast<std::size_t>(c.count)] = i;
+    c.entry[static_cast<std::size_t>(c.count)] = k;
+    ++c.count;
+  }
+}
+
+bool EntryOpen(const Station& st, const Entry& e) {
+  return st.SectionOccupancy[e.placed] == 0 && st.SectionRouteLock[e.locked] == 0;
+}
+
+// Guards: nothing can enter while every entry box is taken or locked, and only
+// the candidate lines can enter otherwise; they are tried in line order. When
+// an entry changes the plan (or a drawing reads it for writing), the lines
+// after it are tried one by one as without the guard.
+void EnterAtEdges(Sim& sim) {
+  Station& st = sim.st;
+  const Station& cst = st;
+  if (st.GuardsForcedOpen) {
+    for (int i = 1; i <= kPlanLineCount; ++i) TryLine(sim, i);
+    return;
+  }
+  bool anyOpen = false;
+  for (const Entry& e : kEntries) anyOpen = anyOpen || EntryOpen(cst, e);
+  if (!anyOpen) return;
+  EntryCandidates& c = st.EntryLines;
+  if (c.planWrites != PlanWrites(cst) || c.simTime != cst.SimTime) CollectCandidates(cst, c);
+  for (int k = 0; k < c.count; ++k) {
+    const int i = c.line[static_cast<std::size_t>(k)];
+    const Entry& e = kEntries[static_cast<std::size_t>(c.entry[static_cast<std::size_t>(k)])];
+    // TryEntry itself would return at once.
+    if (!EntryOpen(cst, e)) continue;
+    TryEntry(sim, i, e);
+    if (c.planWrites != PlanWrites(cst)) {
+      for (int j = i + 1; j <= kPlanLineCount; ++j) TryLine(sim, j);
+      return;
+    }
   }
 }
 
@@ -114,8 +185,8 @@ void CopyTrain(Station& st, int from, int to) {
 void Approach(Sim& sim, int from, int to, Millis base, int spread) {
   Station& st = sim.st;
   if (!RunReady(st, from, to)) return;
-  st.SectionEnterDue[to] = sim.io.Clock() + base + sim.io.Random(spread);
-  st.SectionLeaveDue[from] = st.SectionEnterDue[to] + 500;
+  st.SectionEnterDue.Set(to, sim.io.Clock() + base + sim.io.Random(spread));
+  st.SectionLeaveDue.Set(from, st.SectionEnterDue[to] + 500);
   CopyTrain(st, from, to);
   // The entry box shows the arriving number already while it is on its way.
   if (from == 43 && st.SectionOccupancy[45] == 0) st.SectionTrainNumber[45] = st.SectionTrainNumber[from];
@@ -129,8 +200,11 @@ Millis ElementMillis(int speed) {
   return (kElementMillis * 140 + speed / 2) / speed;
 }
 
+// Guard: a train starts only over a signal that shows proceed, so the sweep is
+// skipped while no signal does.
 void DepartTrains(Sim& sim) {
   Station& st = sim.st;
+  if (!st.GuardsForcedOpen && st.SignalAspect.Positive() == 0) return;
   for (int i = 1; i <= kSectionCount; ++i) {
     if (st.SectionOccupancy[i] <= 0) continue;
     if (st.SectionDepartureTime[i] > 0 && st.SectionDepartureTime[i] > st.SimTime) continue;
@@ -150,96 +224,111 @@ void DepartTrains(Sim& sim) {
   }
 }
 
+// Guards: each of the six sweeps acts only on rows whose time the clock has
+// passed, so it is skipped while the clock, read just before it, has not
+// passed the earliest time of its table; a sweep that runs may make rows of a
+// later table due, and their writes lower that table's bound first.
 void ApplyDueTimes(Sim& sim) {
   Station& st = sim.st;
-  for (int g = 1; g <= kSignalCount; ++g) {
-    if (Due(sim, st.SignalEndReleaseTime[g])) {
-      --st.SignalRouteEndCount[g];
-      DrawSignal(sim, g);
-      st.SignalEndReleaseTime[g] = 0;
-    }
-  }
-  for (int g = 1; g <= kSignalCount; ++g) {
-    if (Due(sim, st.SignalReleaseTime[g])) {
-      st.SignalApproachLocked[g] = 0;
-      st.SignalReleaseTime[g] = 0;
-      DrawSignal(sim, g);
-    }
-  }
-  for (int s = 1; s <= kSectionCount; ++s) {
-    if (!Due(sim, st.SectionEnterDue[s])) continue;
-    ++st.SectionOccupancy[s];
-    --st.SectionRouteLock[s];
-    for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
-      if (g > 0 && st.SignalRouteEndCount[g] > 0) {
+  const auto runs = [&](const auto& table) { return st.GuardsForcedOpen || !table.NoneDue(sim.io.Clock()); };
+  if (runs(st.SignalEndReleaseTime)) {
+    for (int g = 1; g <= kSignalCount; ++g) {
+      if (Due(sim, st.SignalEndReleaseTime[g])) {
         --st.SignalRouteEndCount[g];
+        DrawSignal(sim, g);
+        st.SignalEndReleaseTime.Set(g, 0);
+      }
+    }
+    st.SignalEndReleaseTime.Refresh();
+  }
+  if (runs(st.SignalReleaseTime)) {
+    for (int g = 1; g <= kSignalCount; ++g) {
+      if (Due(sim, st.SignalReleaseTime[g])) {
+        st.SignalApproachLocked[g] = 0;
+        st.SignalReleaseTime.Set(g, 0);
         DrawSignal(sim, g);
       }
     }
-    DrawTrainNumber(sim, s);
-    st.SectionEnterDue[s] = 0;
+    st.SignalReleaseTime.Refresh();
   }
-  for (int w = 1; w <= kSwitchCount; ++w) {
-    if (!Due(sim, st.SwitchEnterDue[w])) continue;
-    ++st.SwitchOccupancy[w];
-    --st.SwitchRouteLock[w];
-    DrawSwitch(sim, w);
-    st.SwitchEnterDue[w] = -1;
+  if (runs(st.SectionEnterDue)) {
+    for (int s = 1; s <= kSectionCount; ++s) {
+      if (!Due(sim, st.SectionEnterDue[s])) continue;
+      ++st.SectionOccupancy[s];
+      --st.SectionRouteLock[s];
+      for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
+        if (g > 0 && st.SignalRouteEndCount[g] > 0) {
+          --st.SignalRouteEndCount[g];
+          DrawSignal(sim, g);
+        }
+      }
+      DrawTrainNumber(sim, s);
+      st.SectionEnterDue.Set(s, 0);
+    }
+    st.SectionEnterDue.Refresh();
   }
-  for (int w = 1; w <= kSwitchCount; ++w) {
-    if (!Due(sim, st.SwitchLeaveDue[w])) continue;
-    --st.SwitchOccupancy[w];
-    DrawSwitch(sim, w);
-    st.SwitchLeaveDue[w] = -1;
+  if (runs(st.SwitchEnterDue)) {
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      if (!Due(sim, st.SwitchEnterDue[w])) continue;
+      ++st.SwitchOccupancy[w];
+      --st.SwitchRouteLock[w];
+      DrawSwitch(sim, w);
+      st.SwitchEnterDue.Set(w, -1);
+    }
+    st.SwitchEnterDue.Refresh();
   }
-  for (int s = 1; s <= kSectionCount; ++s) {
-    if (!Due(sim, st.SectionLeaveDue[s])) continue;
-    --st.SectionOccupancy[s];
-    if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
-    DrawTrainNumber(sim, s);
-    st.SectionLeaveDue[s] = 0;
+  if (runs(st.SwitchLeaveDue)) {
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      if (!Due(sim, st.SwitchLeaveDue[w])) continue;
+      --st.SwitchOccupancy[w];
+      DrawSwitch(sim, w);
+      st.SwitchLeaveDue.Set(w, -1);
+    }
+    st.SwitchLeaveDue.Refresh();
+  }
+  if (runs(st.SectionLeaveDue)) {
+    for (int s = 1; s <= kSectionCount; ++s) {
+      if (!Due(sim, st.SectionLeaveDue[s])) continue;
+      --st.SectionOccupancy[s];
+      if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
+      DrawTrainNumber(sim, s);
+      st.SectionLeaveDue.Set(s, 0);
+    }
+    st.SectionLeaveDue.Refresh();
   }
 }
 
 void EdgeTraffic(Sim& sim) {
   Station& st = sim.st;
-  for (int i = 1; i <= kPlanLineCount; ++i) {
-    // Each entry point serves the lines that start from its own box.
-    for (const Entry& e : kEntries) {
-      if (st.PlanFrom[i] == e.from) {
-        TryEntry(sim, i, e);
-        break;
-      }
-    }
-  }
+  EnterAtEdges(sim);
 
   const Millis now = sim.io.Clock();
   if (RunReady(st, 9, 3) && st.SwitchOccupancy[1] == 0) {
-    st.SectionEnterDue[3] = now + 10000;
-    st.SectionLeaveDue[9] = now + 15000 + sim.io.Random(10000);
-    st.SectionLeaveDue[3] = now + 25000 + sim.io.Random(5000);
+    st.SectionEnterDue.Set(3, now + 10000);
+    st.SectionLeaveDue.Set(9, now + 15000 + sim.io.Random(10000));
+    st.SectionLeaveDue.Set(3, now + 25000 + sim.io.Random(5000));
     st.SectionTrainNumber[3] = st.SectionTrainNumber[9];
     DrawTrainNumber(sim, 3);
   }
   if (RunReady(st, 6, 1) && st.SwitchOccupancy[13] == 0) {
-    st.SectionEnterDue[1] = now + 10000;
-    st.SectionLeaveDue[6] = now + 15000;
-    st.SectionLeaveDue[1] = now + 25000;
+    st.SectionEnterDue.Set(1, now + 10000);
+    st.SectionLeaveDue.Set(6, now + 15000);
+    st.SectionLeaveDue.Set(1, now + 25000);
     st.SectionTrainNumber[1] = st.SectionTrainNumber[6];
     DrawTrainNumber(sim, 1);
   }
   if (RunReady(st, 46, 47) && st.SwitchOccupancy[74] == 0) {
-    st.SectionEnterDue[47] = now + 20000;
-    st.SectionLeaveDue[46] = now + 25000;
+    st.SectionEnterDue.Set(47, now + 20000);
+    st.SectionLeaveDue.Set(46, now + 25000);
     st.SectionTrainNumber[47] = st.SectionTrainNumber[46];
     st.SectionTrainNumber[46] = 0;
     DrawTrainNumber(sim, 46);
     DrawTrainNumber(sim, 47);
   }
   if (RunReady(st, 47, 48)) {
-    st.SectionEnterDue[48] = now + 20000;
-    st.SectionLeaveDue[47] = now + 25000;
-    st.SectionLeaveDue[48] = now + 25000;
+    st.SectionEnterDue.Set(48, now + 20000);
+    st.SectionLeaveDue.Set(47, now + 25000);
+    st.SectionLeaveDue.Set(48, now + 25000);
     st.SectionAnnouncedNumber[48] = st.SectionAnnouncedNumber[47];
     st.SectionTrainNumber[48] = st.SectionTrainNumber[47];
     st.SectionTrainNumber[47] = 0;

@@ -216,7 +216,7 @@ TEST(SwitchTimerStep, TimeLockRunsOutAndTheSwitchLightReturns) {
   Station& st = t.st();
   t.Passes(1);  // the arrivals due at start enter with their bells, which take clock time
   st.SwitchTimeLock[w] = 1;
-  st.SwitchLockUntil[w] = t.io->Clock() + 50;
+  st.SwitchLockUntil.Set(w, t.io->Clock() + 50);
   DrawSwitch(*t.sim, w);
   EXPECT_EQ(PixelAt(t, 91, 172), ColourGreen);
   t.Passes(50);

@@ -43,7 +43,7 @@ TEST(StartUp, IndexZeroStaysEmpty) {
   TestSim t;
   t.Passes(100);
   const Station& st = t.st();
-#define ZOLMER_EXPECT_ZERO(type, name) EXPECT_EQ(st.name[0], type{}) << #name;
+#define ZOLMER_EXPECT_ZERO(type, name, ...) EXPECT_EQ(st.name[0], type{}) << #name;
   ZOLMER_SECTION_FIELDS(ZOLMER_EXPECT_ZERO)
   ZOLMER_SIGNAL_FIELDS(ZOLMER_EXPECT_ZERO)
   ZOLMER_SWITCH_FIELDS(ZOLMER_EXPECT_ZERO)

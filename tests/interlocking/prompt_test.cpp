@@ -110,11 +110,11 @@ TEST(DrawRouteModeLabel, F2AfterAFirstClickMakesTheSetRouteAnOccupiedEntry) {
     Station& st = t.st();
     ASSERT_EQ(st.SectionRightSignal[kSection], kRight);
     ASSERT_EQ(st.SectionLeftSignal[kSection], kLeft);
-    st.SignalRouteState[kRight] = c.right.routeState;
-    st.SignalAspect[kRight] = c.right.aspect;
+    st.SignalRouteState.Set(kRight, c.right.routeState);
+    st.SignalAspect.Set(kRight, c.right.aspect);
     st.SignalOccupiedEntry[kRight] = c.right.occupiedEntry;
-    st.SignalRouteState[kLeft] = c.left.routeState;
-    st.SignalAspect[kLeft] = c.left.aspect;
+    st.SignalRouteState.Set(kLeft, c.left.routeState);
+    st.SignalAspect.Set(kLeft, c.left.aspect);
     st.SignalOccupiedEntry[kLeft] = c.left.occupiedEntry;
     st.FirstSection = kSection;
     st.WindowFrameColour = ColourGreen;
@@ -151,7 +151,7 @@ TEST(DrawRouteModeLabel, F2AfterAFirstClickMakesTheSetRouteAnOccupiedEntry) {
 TEST(DrawRouteModeLabel, F2WithBothSectionsChosenOnlyRelabels) {
   TestSim t;
   Station& st = t.st();
-  st.SignalRouteState[30] = 1;
+  st.SignalRouteState.Set(30, 1);
   st.FirstSection = 13;
   st.SecondSection = 28;
   st.RouteMode = 2;

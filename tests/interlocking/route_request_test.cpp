@@ -117,7 +117,7 @@ TEST(RouteRequest, RefusalsCarryTheirExactText) {
          t.st().SwitchRouteLock[25] = 1;  // a switch conflict too; the flank one comes first
        },
        13, 28, "Rijweg van 30 naar 9 kan niet. Conflict bij eiswissel Ot81", false},
-      {"opposing signal set", [](TestSim& t) { t.st().SignalRouteState[t.st().SectionLeftSignal[12]] = 1; }, 11, 12,
+      {"opposing signal set", [](TestSim& t) { t.st().SignalRouteState.Set(t.st().SectionLeftSignal[12], 1); }, 11, 12,
        "Rijweg van 53 naar Tc kan niet. Sein 58 is al bediend!", false},
       {"opposing route end", [](TestSim& t) { t.st().SignalRouteEndCount[t.st().SectionLeftSignal[12]] = 1; }, 11, 12,
        "Rijweg van 53 naar Tc kan niet. Rijrichting strijdig bij sein 58", false},

@@ -183,15 +183,15 @@ TEST_F(Describer, AnnouncedNumberWalksAlongClearedRoutesBothWays) {
   // section 5).
   st.SectionRouteLock[13] = 1;
   st.SectionAnnouncedNumber[13] = 4711;
-  st.SignalAspect[30] = 1;
+  st.SignalAspect.Set(30, 1);
   st.SignalRouteTo[30] = 28;
-  st.SignalAspect[60] = 1;
+  st.SignalAspect.Set(60, 1);
   st.SignalRouteTo[60] = 42;
-  st.SignalAspect[18] = 1;
+  st.SignalAspect.Set(18, 1);
   st.SignalRouteTo[18] = 5;
   // Section 5's right signal is cleared too, but the walk to the left
   // follows left signals only.
-  st.SignalAspect[6] = 1;
+  st.SignalAspect.Set(6, 1);
   st.SignalRouteTo[6] = 29;
   DrawTrainNumber(*t.sim, 13);
   EXPECT_EQ(st.SectionAnnouncedNumber[28], 4711);
@@ -248,29 +248,29 @@ TEST_F(Describer, SignalFootFrontMarkerAndHead) {
        ColourRed, ColourBlack, ColourGrey},
       {"time release",
        [](Station& s, int g) {
-         s.SignalReleaseTime[g] = 5;
+         s.SignalReleaseTime.Set(g, 5);
          s.SignalApproachLocked[g] = 1;
        },
        ColourBlack, ColourGreenBlink, ColourGrey},
-      {"release time without approach lock", [](Station& s, int g) { s.SignalReleaseTime[g] = 5; }, ColourBlack,
+      {"release time without approach lock", [](Station& s, int g) { s.SignalReleaseTime.Set(g, 5); }, ColourBlack,
        ColourBlack, ColourGrey},
-      {"route set", [](Station& s, int g) { s.SignalRouteState[g] = 1; }, ColourBlack, ColourBlack, ColourRed},
+      {"route set", [](Station& s, int g) { s.SignalRouteState.Set(g, 1); }, ColourBlack, ColourBlack, ColourRed},
       {"route set into occupied track",
        [](Station& s, int g) {
-         s.SignalRouteState[g] = 1;
+         s.SignalRouteState.Set(g, 1);
          s.SignalOccupiedEntry[g] = 1;
        },
        ColourBlack, ColourBlack, ColourRedBlink},
       {"cleared",
        [](Station& s, int g) {
-         s.SignalRouteState[g] = 1;
-         s.SignalAspect[g] = 1;
+         s.SignalRouteState.Set(g, 1);
+         s.SignalAspect.Set(g, 1);
        },
        ColourBlack, ColourBlack, ColourYellow},
       {"cleared into occupied track",
        [](Station& s, int g) {
-         s.SignalRouteState[g] = 1;
-         s.SignalAspect[g] = 1;
+         s.SignalRouteState.Set(g, 1);
+         s.SignalAspect.Set(g, 1);
          s.SignalOccupiedEntry[g] = 1;
        },
        ColourBlack, ColourBlack, ColourYellowBlink},
@@ -310,8 +310,8 @@ TEST_F(Describer, StepMovesTheNumberToTheRouteEnd) {
     s.SectionTrainNumber[to] = 555;
     s.SignalRouteFrom[g] = from;
     s.SignalRouteTo[g] = to;
-    s.SignalRouteState[g] = 2;
-    s.SignalAspect[g] = 1;
+    s.SignalRouteState.Set(g, 2);
+    s.SignalAspect.Set(g, 1);
     s.SignalApproachLocked[g] = 1;
     s.SignalOccupiedEntry[g] = 1;
     DrawSignal(*fresh.sim, g);

@@ -24,8 +24,8 @@ struct HandRoute {
     st.SectionTrainSpeed[13] = speed;
     st.SignalRouteFrom[kSignal] = 13;
     st.SignalRouteTo[kSignal] = 28;
-    st.SignalRouteState[kSignal] = 1;
-    st.SignalAspect[kSignal] = 1;
+    st.SignalRouteState.Set(kSignal, 1);
+    st.SignalAspect.Set(kSignal, 1);
     st.SignalRouteElements[kSignal] = elements;
   }
   static constexpr int kSignal = 30;
@@ -90,7 +90,7 @@ TEST(DepartTrains, WhatKeepsATrainStanding) {
     TestSim t;
     HandRoute r(t, 2, 140, c.elements);
     t.st().SectionDepartureTime[13] = c.hold;
-    t.st().SignalAspect[HandRoute::kSignal] = c.aspect;
+    t.st().SignalAspect.Set(HandRoute::kSignal, c.aspect);
     DepartTrains(*t.sim);
     EXPECT_EQ(t.st().SignalRouteState[HandRoute::kSignal], c.starts ? 2 : 1);
   }
@@ -115,15 +115,15 @@ TEST(ApplyDueTimes, OccupancyRisesAndFallsAndLocksAreConsumed) {
   Station& st = t.st();
   t.Passes(1);  // the first arrivals enter, with their bells
   const Millis now = t.io->Clock();
-  st.SectionEnterDue[28] = now + 5;
+  st.SectionEnterDue.Set(28, now + 5);
   st.SectionRouteLock[28] = 1;
   st.SignalRouteEndCount[st.SectionRightSignal[28]] = 1;
-  st.SwitchEnterDue[24] = now + 5;
+  st.SwitchEnterDue.Set(24, now + 5);
   st.SwitchRouteLock[24] = 1;
-  st.SwitchLeaveDue[24] = now + 20;
+  st.SwitchLeaveDue.Set(24, now + 20);
   st.SectionTrainNumber[13] = 99;
   st.SectionOccupancy[13] = 1;
-  st.SectionLeaveDue[13] = now + 20;
+  st.SectionLeaveDue.Set(13, now + 20);
   t.Passes(6);
   EXPECT_EQ(st.SectionOccupancy[28], 1);
   EXPECT_EQ(st.SectionRouteLock[28], 0);
