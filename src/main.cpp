@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --scale N         window scale, 1 to 8 (default 2)\n"
     "  --fullscreen      start full screen (Alt+Enter or F11 toggles)\n"
-    "  --speed F         run the clock F times faster than real time, 0.1 to 100 (default 1)\n"
+    "  --speed F         run the clock F times faster than real time, 0.1 to 1000 (default 1)\n"
     "  --mute            no sound\n"
     "  --seed N          random seed (headless default 1; window default drawn at start)\n"
     "  --log PATH        write the event log to PATH instead of ZOLMER.LOG\n"
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
         return Bad("--scale needs a whole number from 1 to 8");
       }
     } else if (arg == "--speed") {
-      if (!value(v) || !ParseValue(v, window.speed) || !(window.speed >= 0.1 && window.speed <= 100.0)) {
-        return Bad("--speed needs a number from 0.1 to 100");
+      if (!value(v) || !ParseValue(v, window.speed) || !(window.speed >= 0.1 && window.speed <= 1000.0)) {
+        return Bad("--speed needs a number from 0.1 to 1000");
       }
     } else {
       return Bad("unknown option '" + std::string(arg) + "'");

@@ -19,19 +19,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Beyond this the clock is not caught up but left to run late (the machine was
-// suspended, or cannot keep up with the speed).
-constexpr Millis kMaxLag = 1000;
-// Once caught up, sleep this much past the next due pass so passes run in
-// batches instead of one wake-up per millisecond.
-constexpr auto kBatch = 3ms;
-constexpr auto kPumpInterval = 16ms;
-constexpr auto kPresentInterval = 16ms;
-// Where the renderer has no graphics card behind it a present costs several
-// milliseconds of processor; presents are then spaced so that they take at most
-// 1/kPresentShare of it, but still come a few times a second.
-constexpr int kPresentShare = 20;
-constexpr auto kSlowestPresentInterval = 200ms;
+// Owed passes are run in batches of at most this many between looks at the
+// window, so input is taken and shown promptly also at high speed.
+constexpr Millis kMaxBatch = 1000;
+// While catching up, events are taken at least this often.
+constexpr auto kPumpInterval = 2ms;
 constexpr std::size_t kMaxQueuedKeys = 64;
 constexpr int kAudioRate = 44100;
 constexpr double kToneAmplitude = 6000.0;
@@ -66,6 +58,13 @@ std::chrono::nanoseconds ProcessCpuTime() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The wall clock in ms, to match against the times of injected input.
+double RealMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 Millis WallMillisSinceMidnight() {
@@ -117,14 +116,14 @@ void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
 SdlPlatform::SdlPlatform(const WindowOptions& options)
     : Platform(WallMillisSinceMidnight(), ChooseSeed(options)),
       options_(options),
-      speed_(options.speed > 0 ? options.speed : 1.0),
+      pacer_(options.speed, WallClock::now(), Clock()),
       frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
   auto now = WallClock::now();
-  origin_ = now;
-  clockAtOrigin_ = Clock();
   lastPump_ = now;
-  lastPresent_ = now - kPresentInterval;
   lastClose_ = now - 1h;
+  reportStart_ = now;
+  reportClock_ = Clock();
+  reportCpu_ = ProcessCpuTime();
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // The close button asks the quit question; it must not also end SDL's loop.
@@ -202,19 +201,8 @@ void SdlPlatform::OpenAudio() {
 
 // --- Pacing -----------------------------------------------------------------
 
-Millis SdlPlatform::Target(WallClock::time_point now) const {
-  double elapsed = std::chrono::duration<double, std::milli>(now - origin_).count();
-  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * elapsed));
-}
-
-void SdlPlatform::Rebase(WallClock::time_point now, Millis lag) {
-  origin_ = now;
-  clockAtOrigin_ = Clock() + lag;
-}
-
-SdlPlatform::WallClock::duration SdlPlatform::WallLength(Millis ms) const {
-  return std::chrono::duration_cast<WallClock::duration>(
-      std::chrono::duration<double, std::milli>(static_cast<double>(ms) / speed_));
+void SdlPlatform::SetNextDue(std::function<Millis()> nextDue) {
+  nextDue_ = std::move(nextDue);
 }
 
 void SdlPlatform::PaceBeforePass() {
@@ -223,28 +211,72 @@ void SdlPlatform::PaceBeforePass() {
     pending_ = 0;
     pendingSeen_ = false;
   }
-  auto now = WallClock::now();
-  Millis lag = Target(now) - Clock();
-  if (lag > 0) {
-    if (lag > kMaxLag) Rebase(now, 0);
-    if (now - lastPump_ >= kPumpInterval) {
-      PumpEvents();
-      PresentIfDue(now);
-    }
+  if (batchLeft_ > 0) {
+    --batchLeft_;
     return;
   }
-  auto nextDue = origin_ + WallLength(Clock() + 1 - clockAtOrigin_);
-  std::this_thread::sleep_until(nextDue + kBatch);
-  PumpEvents();
-  PresentIfDue(WallClock::now());
+  for (;;) {
+    auto now = WallClock::now();
+    const Millis owed = pacer_.Owed(now, Clock());
+    if (owed > 0) {
+      if (hasHeld_) {
+        // The passes owed from before the input came run first, so that it is
+        // taken at the pass it would have been taken at without the sleep.
+        if (heldReady_ || owed == 1) {
+          hasHeld_ = false;
+          heldReady_ = false;
+          HandleEvent(heldEvent_);
+          PumpEvents();
+          return;
+        }
+        heldReady_ = true;
+        batchLeft_ = owed - 2;
+        return;
+      }
+      // Presented before new input is taken, so an answer goes out whole.
+      PresentIfDue(now);
+      if (now - lastPump_ >= kPumpInterval) PumpEvents();
+      // Reported where the clock has caught up, or after twice as long where it cannot.
+      if (options_.verbose && now - reportStart_ >= 20s) ReportPacing(now);
+      batchLeft_ = std::min(owed, kMaxBatch) - 1;
+      return;
+    }
+    PresentIfDue(now);
+    if (options_.verbose) ReportPacing(now);
+    // Nothing can happen before the next due pass but input; a changed screen
+    // may have consequences in the next passes, so look again within a frame.
+    auto wake = pacer_.WallOf(nextDue_ ? nextDue_() : Clock() + 1);
+    if (hasHeld_) wake = pacer_.WallOf(Clock() + 1);
+    if (presentWaiting_) wake = std::min(wake, pacer_.NextPresent());
+    if (changedSinceWake_) wake = std::min(wake, now + Pacer::kFrame);
+    changedSinceWake_ = false;
+    if (hasHeld_) {
+      std::this_thread::sleep_until(wake);
+    } else if (WaitForEvent(wake, heldEvent_)) {
+      hasHeld_ = true;
+    }
+  }
+}
+
+bool SdlPlatform::WaitForEvent(WallClock::time_point until, SDL_Event& event) {
+  for (;;) {
+    auto now = WallClock::now();
+    if (now >= until) return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    if (left < 1) {
+      std::this_thread::sleep_until(until);
+      return false;
+    }
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(left)>(left, 1000))) != 0) return true;
+  }
 }
 
 void SdlPlatform::Block(Millis ms) {
   auto start = WallClock::now();
   // The clock has already moved on by ms; keep it as far from its target after
   // the wait as it was before.
-  Millis lag = std::clamp(Target(start) - (Clock() - ms), -kMaxLag, kMaxLag);
-  auto end = start + WallLength(ms);
+  const Millis lag = pacer_.Lag(start, Clock() - ms);
+  auto end = start + pacer_.WallLength(ms);
   for (auto now = start; now < end; now = WallClock::now()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
     if (left < 1) {
@@ -258,7 +290,8 @@ void SdlPlatform::Block(Millis ms) {
     }
     PresentIfDue(WallClock::now());
   }
-  Rebase(WallClock::now(), lag);
+  // From the end the wait was meant to have: time it overran is caught up.
+  pacer_.Rebase(end, Clock(), lag);
 }
 
 // A wait of the simulation lasts ms of simulated time, so ms / speed of the
@@ -269,7 +302,7 @@ void SdlPlatform::Pause(Millis ms) {
 
 void SdlPlatform::PlayTone(int frequency, Millis ms) {
   if (audio_ != 0 && frequency > 0 && frequency < audioRate_ / 2) {
-    double seconds = std::chrono::duration<double>(WallLength(ms)).count();
+    double seconds = std::chrono::duration<double>(pacer_.WallLength(ms)).count();
     auto count = static_cast<std::size_t>(seconds * audioRate_);
     std::vector<Sint16> samples(count);
     double step = static_cast<double>(frequency) / audioRate_;
@@ -296,6 +329,17 @@ void SdlPlatform::PumpEvents() {
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      pacer_.NoteInput(WallClock::now());
+      if (options_.verbose && event.type == SDL_KEYDOWN) std::fprintf(stderr, "key taken at %.3f ms\n", RealMillis());
+      break;
+    default:
+      break;
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       if (IsFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
@@ -371,19 +415,42 @@ void SdlPlatform::ToggleFullscreen() {
 // --- Presenting ----------------------------------------------------------------
 
 void SdlPlatform::PresentIfDue(WallClock::time_point now) {
-  if (now - lastPresent_ < presentInterval_) return;
-  auto cpuBefore = ProcessCpuTime();
-  if (screen.TakeChanged() || uploadNeeded_) {
-    UploadScreen();
-  } else if (!redrawNeeded_) {
+  if (screen.TakeChanged()) {
+    screenChanged_ = true;
+    changedSinceWake_ = true;
+  }
+  // An unchanged screen is not presented.
+  if (!screenChanged_ && !uploadNeeded_ && !redrawNeeded_) {
+    presentWaiting_ = false;
     return;
   }
+  if (!pacer_.PresentDue(now)) {
+    presentWaiting_ = true;
+    return;
+  }
+  auto cpuBefore = ProcessCpuTime();
+  const bool answer = pacer_.AnswerWaiting();
+  if (screenChanged_ || uploadNeeded_) UploadScreen();
   Redraw();
-  lastPresent_ = now;
-  // Smoothed, so one slow present does not stall the display.
-  presentCost_ = (3 * presentCost_ + (ProcessCpuTime() - cpuBefore)) / 4;
-  presentInterval_ = std::clamp(std::chrono::duration_cast<WallClock::duration>(kPresentShare * presentCost_),
-                                WallClock::duration(kPresentInterval), WallClock::duration(kSlowestPresentInterval));
+  screenChanged_ = false;
+  presentWaiting_ = false;
+  pacer_.NotePresent(now, std::chrono::duration_cast<Pacer::Duration>(ProcessCpuTime() - cpuBefore));
+  ++presents_;
+  if (options_.verbose && answer) std::fprintf(stderr, "answer presented at %.3f ms\n", RealMillis());
+}
+
+// Under --verbose, every ten seconds: how well the clock keeps to the wall.
+void SdlPlatform::ReportPacing(WallClock::time_point now) {
+  if (now - reportStart_ < 10s) return;
+  const double wall = std::chrono::duration<double, std::milli>(now - reportStart_).count();
+  const double cpu = std::chrono::duration<double, std::milli>(ProcessCpuTime() - reportCpu_).count();
+  std::fprintf(stderr, "pacing: clock %.4f of speed x wall, cpu %.2f %%, %.1f presents/s of %.2f ms cpu\n",
+               static_cast<double>(Clock() - reportClock_) / (pacer_.Speed() * wall), 100.0 * cpu / wall,
+               1000.0 * presents_ / wall, std::chrono::duration<double, std::milli>(pacer_.PresentCost()).count());
+  reportStart_ = now;
+  reportClock_ = Clock();
+  reportCpu_ = ProcessCpuTime();
+  presents_ = 0;
 }
 
 void SdlPlatform::UploadScreen() {
@@ -410,7 +477,7 @@ void SdlPlatform::Redraw() {
 
 int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
   auto start = WallClock::now();
-  Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+  const Millis lag = pacer_.Lag(start, Clock());
 
   MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
   const int count = static_cast<int>(layout.labels.size());
@@ -508,8 +575,8 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
 
   // As a real clock would have, the clock moved on while the box was open.
   auto end = WallClock::now();
-  AdvanceClock(std::llround(speed_ * std::chrono::duration<double, std::milli>(end - start).count()));
-  Rebase(end, lag);
+  AdvanceClock(std::llround(pacer_.Speed() * std::chrono::duration<double, std::milli>(end - start).count()));
+  pacer_.Rebase(end, Clock(), lag);
   return answer;
 }
 

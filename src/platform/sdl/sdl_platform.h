@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_options.h"
 
@@ -25,10 +27,12 @@ class SdlPlatform final : public Platform {
   bool Ready() const { return renderer_ != nullptr && texture_ != nullptr; }
   const std::string& OpenError() const { return openError_; }
 
-  // Called before every pass: returns at once while the clock is behind the
-  // wall; once it has caught up, serves the window and sleeps until a batch of
-  // passes is due.
+  // Called before every pass: returns at once while passes are owed, serving
+  // the window between batches of them; once the clock has caught up, sleeps
+  // until the next due pass (SetNextDue) or input, whichever comes first.
   void PaceBeforePass();
+  // Tells the clock of the next pass that acts without input.
+  void SetNextDue(std::function<Millis()> nextDue);
 
   std::string ReadKey() override;
   int MouseX() override { return mouseX_; }
@@ -44,14 +48,11 @@ class SdlPlatform final : public Platform {
  private:
   using WallClock = std::chrono::steady_clock;
 
-  // Where the simulated clock should be now: clockAtOrigin_ + speed x (wall - origin_).
-  Millis Target(WallClock::time_point now) const;
-  // Restarts the pacing at now so that the clock is `lag` behind its target.
-  void Rebase(WallClock::time_point now, Millis lag);
-  WallClock::duration WallLength(Millis ms) const;
   // Waits out a blocking tone or wait of ms that the clock has already been
   // moved on by, keeping the window alive and the input queued.
   void Block(Millis ms);
+  // Sleeps until `until` or the first event, which it returns.
+  bool WaitForEvent(WallClock::time_point until, SDL_Event& event);
 
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
@@ -60,6 +61,7 @@ class SdlPlatform final : public Platform {
   void ToggleFullscreen();
 
   void PresentIfDue(WallClock::time_point now);
+  void ReportPacing(WallClock::time_point now);
   void UploadScreen();
   void Show(const std::vector<std::uint32_t>& frame);
   void Redraw();
@@ -67,7 +69,6 @@ class SdlPlatform final : public Platform {
   void OpenAudio();
 
   WindowOptions options_;
-  double speed_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -76,12 +77,20 @@ class SdlPlatform final : public Platform {
   double tonePhase_ = 0.0;
   std::string openError_;
 
-  WallClock::time_point origin_;
-  Millis clockAtOrigin_ = 0;
+  Pacer pacer_;
+  std::function<Millis()> nextDue_;
+  Millis batchLeft_ = 0;   // passes of the current batch still to run
+  SDL_Event heldEvent_{};  // input that woke the loop, taken once the passes owed before it have run
+  bool hasHeld_ = false;
+  bool heldReady_ = false;
   WallClock::time_point lastPump_;
-  WallClock::time_point lastPresent_;
-  WallClock::duration presentInterval_ = std::chrono::milliseconds(16);
-  std::chrono::nanoseconds presentCost_{0};
+  bool screenChanged_ = false;     // changed since the last present
+  bool changedSinceWake_ = false;  // changed since the loop last slept
+  bool presentWaiting_ = false;    // a change is held back until a present is due
+  int presents_ = 0;
+  WallClock::time_point reportStart_;
+  Millis reportClock_ = 0;
+  std::chrono::nanoseconds reportCpu_{0};
   bool uploadNeeded_ = true;   // the texture does not hold the screen
   bool redrawNeeded_ = false;  // the window lost its picture
   std::vector<std::uint32_t> frame_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "model/next_due.h"
 #include "model/sim.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -25,6 +26,7 @@ int Run(const WindowOptions& options) {
   if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
   auto sim = std::make_unique<Sim>(io, options.logPath.empty() ? std::string(kDefaultLogPath) : options.logPath);
   StartUp(*sim);
+  io.SetNextDue([&sim] { return NextDueClock(*sim); });
   while (!io.ExitRequested()) {
     io.PaceBeforePass();
     RunPass(*sim);
