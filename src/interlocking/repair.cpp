@@ -3,20 +3,11 @@
 #include <string>
 
 #include "display/switch_drawing.h"
+#include "interlocking/signals.h"
 #include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {
-namespace {
-
-bool AnySignalActive(const Station& st) {
-  for (int g = 1; g <= kSignalCount; ++g) {
-    if (st.SignalAspect[g] > 0 || st.SignalRouteState[g] > 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 int RepairSecondsLeft(const Sim& sim) {
   const Millis left = sim.st.RepairEndTime - sim.io.Clock();
@@ -25,9 +16,7 @@ int RepairSecondsLeft(const Sim& sim) {
 
 void ServiceRepair(Sim& sim) {
   Station& st = sim.st;
-  if (AnySignalActive(st)) {
-    sim.io.Print("\a");
-    PostNotice(sim, kNoticeWarning, "Er zijn nog seinen geactiveerd of uit de stand 'stop'!");
+  if (RefuseWhileSignalsActive(sim)) {
     st.RepairState = 0;
     return;
   }

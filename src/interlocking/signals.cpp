@@ -6,6 +6,7 @@
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
+#include "model/reporting.h"
 #include "trains/describer.h"
 
 namespace zolmer {
@@ -80,6 +81,18 @@ void UpdateSignals(Sim& sim) {
       DrawSignal(sim, g);
     }
   }
+}
+
+bool RefuseWhileSignalsActive(Sim& sim) {
+  const Station& st = sim.st;
+  for (int g = 1; g <= kSignalCount; ++g) {
+    if (st.SignalAspect[g] > 0 || st.SignalRouteState[g] > 0) {
+      sim.io.Print("\a");
+      PostNotice(sim, kNoticeWarning, "Er zijn nog seinen geactiveerd of uit de stand 'stop'!");
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zolmer

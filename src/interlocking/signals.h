@@ -7,4 +7,9 @@ namespace zolmer {
 
 void UpdateSignals(Sim& sim);
 
+// The repair and the choice of route indication need every signal at stop
+// with no route set from it; otherwise this rings the bell, posts the
+// warning and returns true.
+bool RefuseWhileSignalsActive(Sim& sim);
+
 }  // namespace zolmer
