@@ -34,16 +34,6 @@ constexpr std::array<ClickRange, kTabCount> kTabClickRanges{{
     {586, 630},
 }};
 
-int SignCount(std::string_view text) {
-  int count = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    NextCodepoint(text, pos);
-    ++count;
-  }
-  return count;
-}
-
 void DrawTabContents(Sim& sim) {
   switch (sim.st.ActiveTab) {
     case kPlanTab:

@@ -1243,4 +1243,10 @@ char32_t NextCodepoint(std::string_view text, std::size_t& pos) {
   return value;
 }
 
+int SignCount(std::string_view text) {
+  int count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) NextCodepoint(text, pos);
+  return count;
+}
+
 }  // namespace zolmer

@@ -19,4 +19,7 @@ const FontGlyph& GlyphOf(char32_t codepoint);
 // decodes as itself, so Latin-1 text still shows.
 char32_t NextCodepoint(std::string_view text, std::size_t& pos);
 
+// The number of signs in text, each eight pixels wide on the screen.
+int SignCount(std::string_view text);
+
 }  // namespace zolmer

@@ -29,12 +29,6 @@ constexpr std::uint32_t kRed = 0xFFC00000;
 constexpr std::uint32_t kYellow = 0xFFFFD000;
 constexpr std::uint32_t kBlue = 0xFF0040C0;
 
-int SignCount(std::string_view text) {
-  int count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) NextCodepoint(text, pos);
-  return count;
-}
-
 // Byte offsets of each sign, plus the end.
 std::vector<std::size_t> SignStarts(std::string_view text) {
   std::vector<std::size_t> starts;
