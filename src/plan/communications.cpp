@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "display/print.h"
 #include "display/tabs.h"
 #include "model/builtin_tables.h"
 #include "model/reporting.h"
@@ -56,12 +57,6 @@ ScriptEntry ReadScriptEntry(Sim& sim, int n) {
   ScriptEntry e = ReadEntry(sim);
   for (int k = 1; k < n && e.kind != 0 && e.text != "*"; ++k) e = ReadEntry(sim);
   return e;
-}
-
-void PrintAt(Sim& sim, int row, int colour, int background, std::string_view text) {
-  sim.io.screen.SetColour(colour, background);
-  sim.io.screen.Locate(row, kTextColumn);
-  sim.io.Print(text);
 }
 
 std::string PaddedLine(const std::string& text) {
@@ -164,7 +159,7 @@ void DrawCommunicationsTab(Sim& sim) {
   Station& st = sim.st;
   for (int l = 1; l <= kCommLineCount; ++l) {
     const int colour = st.CommUnconfirmed[l] == 1 ? ColourYellow : ColourWhite;
-    PrintAt(sim, kFirstLineRow + l - 1, colour, ColourGrey, PaddedLine(st.CommLines[l]));
+    PrintAt(sim, kFirstLineRow + l - 1, kTextColumn, colour, ColourGrey, PaddedLine(st.CommLines[l]));
   }
   if (!st.IncidentLine1.empty()) {
     // Red in every incident state but the standing alarm (2). The incident
@@ -176,12 +171,12 @@ void DrawCommunicationsTab(Sim& sim) {
       sim.io.screen.SetColour(ColourRed, ColourRed);
       sim.io.screen.FilledBox(1, 380, 638, 478);
     }
-    PrintAt(sim, kIncidentRow1, ColourWhite, background, st.IncidentLine1);
-    PrintAt(sim, kIncidentRow2, ColourWhite, background, st.IncidentLine2);
+    PrintAt(sim, kIncidentRow1, kTextColumn, ColourWhite, background, st.IncidentLine1);
+    PrintAt(sim, kIncidentRow2, kTextColumn, ColourWhite, background, st.IncidentLine2);
   } else {
     const std::string blank(kLineWidth, ' ');
-    PrintAt(sim, kIncidentRow1, ColourWhite, ColourGrey, blank);
-    PrintAt(sim, kIncidentRow2, ColourWhite, ColourGrey, blank);
+    PrintAt(sim, kIncidentRow1, kTextColumn, ColourWhite, ColourGrey, blank);
+    PrintAt(sim, kIncidentRow2, kTextColumn, ColourWhite, ColourGrey, blank);
   }
   DrawButton(sim, kConfirmButton);
 }

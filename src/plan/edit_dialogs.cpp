@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "display/print.h"
 #include "display/tabs.h"
 #include "interlocking/prompt.h"
 #include "interlocking/route_tables.h"
@@ -31,15 +32,27 @@ void CloseBox(Sim& sim) {
 }
 
 void PrintLine(Sim& sim, int row, const std::string& text) {
-  sim.io.screen.SetColour(ColourWhite, ColourBlack);
-  sim.io.screen.Locate(row, kDialogColumn);
-  sim.io.Print(text);
+  PrintAt(sim, row, kDialogColumn, ColourWhite, ColourBlack, text);
 }
 
 // The prompt mark goes right behind what was printed last.
 void PromptMark(Sim& sim) {
   sim.io.screen.SetColour(ColourWhiteBlink, ColourBlack);
   sim.io.Print("?");
+}
+
+constexpr std::string_view kZeroNumber = "FOUT: Het nummer 000000 is niet toegestaan!";
+
+std::string SameNumber(const Station& st, int s) {
+  return "Nieuwe treinnummer op spoor " + st.SectionName[s] + " was gelijk aan het oude nummer.";
+}
+
+std::string AlreadyThere(const Station& st, const std::string& number, int s) {
+  return "Trein " + number + " staat al op spoor " + st.SectionName[s] + ". Treinnummer NIET gewijzigd!";
+}
+
+std::string NumberChanged(const Station& st, int s, const std::string& old, const std::string& now) {
+  return "Op spoor " + st.SectionName[s] + " is treinnummer " + old + " gewijzigd in " + now;
 }
 
 bool IsStarNumber(const std::string& six) {
@@ -120,7 +133,7 @@ void TypePlanNumber(Sim& sim, char digit) {
   if (IsStarNumber(st.TypedNumber)) {
     PostNotice(sim, kNoticeWarning, "FOUT: Dit is een sternummer!!! Nummer niet gewijzigd!");
   } else if (std::stoi(st.TypedNumber) == 0) {
-    PostNotice(sim, kNoticeWarning, "FOUT: Het nummer 000000 is niet toegestaan!");
+    PostNotice(sim, kNoticeWarning, kZeroNumber);
   } else {
     st.PlanTrainNumber[st.EditedPlanLine] = std::stoi(st.TypedNumber);
   }
@@ -190,17 +203,13 @@ void StartNumberChange(Sim& sim) {
     const int number = st.PlanTrainNumber[line];
     const int elsewhere = SectionWithNumber(st, number, 0);
     if (elsewhere != 0 && elsewhere != s) {
-      PostNotice(sim, kNoticeWarning,
-                 "Trein " + std::to_string(number) + " staat al op spoor " + st.SectionName[elsewhere] +
-                     ". Treinnummer NIET gewijzigd!");
+      PostNotice(sim, kNoticeWarning, AlreadyThere(st, std::to_string(number), elsewhere));
     } else {
       if (st.SectionTrainNumber[s] != number) {
         PostNotice(sim, kNoticePlanChange,
-                   "Op spoor " + st.SectionName[s] + " is treinnummer " + std::to_string(st.SectionTrainNumber[s]) +
-                       " gewijzigd in " + std::to_string(number));
+                   NumberChanged(st, s, std::to_string(st.SectionTrainNumber[s]), std::to_string(number)));
       } else {
-        PostNotice(sim, kNoticePlanChange,
-                   "Nieuwe treinnummer op spoor " + st.SectionName[s] + " was gelijk aan het oude nummer.");
+        PostNotice(sim, kNoticePlanChange, SameNumber(st, s));
       }
       st.SectionTrainNumber[s] = number;
       st.SectionTrainSpeed[s] = st.PlanSpeed[line];
@@ -246,22 +255,17 @@ void TypeSectionNumber(Sim& sim, char digit) {
     if (k != s && st.SectionTrainNumber[k] != 0 && st.SectionTrainNumber[k] == typed) elsewhere = k;
   }
   if (st.TypedSectionNumber == st.OldNumberText) {
-    PostNotice(sim, kNoticePlanChange,
-               "Nieuwe treinnummer op spoor " + st.SectionName[s] + " was gelijk aan het oude nummer.");
+    PostNotice(sim, kNoticePlanChange, SameNumber(st, s));
   } else if (elsewhere != 0) {
-    PostNotice(sim, kNoticeWarning,
-               "Trein " + st.TypedSectionNumber + " staat al op spoor " + st.SectionName[elsewhere] +
-                   ". Treinnummer NIET gewijzigd!");
+    PostNotice(sim, kNoticeWarning, AlreadyThere(st, st.TypedSectionNumber, elsewhere));
   } else if (IsStarNumber(st.TypedSectionNumber)) {
     PostNotice(sim, kNoticeWarning,
                "FOUT: Dit is een sternummer!!! Nummer op spoor " + st.SectionName[s] + " niet gewijzigd.");
   } else if (typed == 0) {
-    PostNotice(sim, kNoticeWarning, "FOUT: Het nummer 000000 is niet toegestaan!");
+    PostNotice(sim, kNoticeWarning, kZeroNumber);
   } else {
     st.SectionTrainNumber[s] = typed;
-    PostNotice(sim, kNoticePlanChange,
-               "Op spoor " + st.SectionName[s] + " is treinnummer " + st.OldNumberText + " gewijzigd in " +
-                   st.TypedSectionNumber);
+    PostNotice(sim, kNoticePlanChange, NumberChanged(st, s, st.OldNumberText, st.TypedSectionNumber));
   }
   FinishNumberChange(sim);
 }

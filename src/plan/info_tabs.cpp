@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/palette.h"
+#include "display/print.h"
 #include "display/tabs.h"
 
 namespace zolmer {
@@ -63,12 +64,6 @@ constexpr std::array<InfoLine, 5> kSimChoiceLines{{
     {48, ColourWhite, "U kunt pas van optie wisselen als ALLE seinen 'GRIJS' zijn!"},
 }};
 constexpr std::string_view kRouteIndicationLead = "De route-indicatie is nu ";
-
-void PrintAt(Sim& sim, int row, int column, int colour, int background, std::string_view text) {
-  sim.io.screen.SetColour(colour, background);
-  sim.io.screen.Locate(row, column);
-  sim.io.Print(text);
-}
 
 template <std::size_t N>
 void PrintLines(Sim& sim, const std::array<InfoLine, N>& lines, int background) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "display/print.h"
 #include "display/tabs.h"
 #include "interlocking/prompt.h"
 #include "model/reporting.h"
@@ -103,12 +104,6 @@ std::string RowText(const Station& st, const RowFields& f) {
   AppendField(out, f.composition, 20);
   out.push_back(' ');
   return out;
-}
-
-void PrintAt(Sim& sim, int row, int column, int colour, int background, std::string_view text) {
-  sim.io.screen.SetColour(colour, background);
-  sim.io.screen.Locate(row, column);
-  sim.io.Print(text);
 }
 
 void BlankRow(Sim& sim, int row) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "display/print.h"
 #include "display/tabs.h"
 #include "model/shared_numbers.h"
 #include "plan/message_line.h"
@@ -21,12 +22,10 @@ void ClockTick(Sim& sim) {
   Station& st = sim.st;
   Platform& io = sim.io;
   if (st.ActiveTab == kSimTab) {
-    io.screen.SetColour(ColourWhite, ColourGrey);
-    io.screen.Locate(37, 2);
     std::string meter = "Controles per seconde: ";
     meter += std::to_string(st.PassCount);
     meter += "  ";
-    io.Print(meter);
+    PrintAt(sim, 37, 2, ColourWhite, ColourGrey, meter);
   }
   st.PassCount = 0;
 
@@ -49,8 +48,6 @@ void ClockTick(Sim& sim) {
   }
   if (st.SimTime % 100 > 59) st.SimTime += 40;
 
-  io.screen.SetColour(ColourWhite, ColourBlack);
-  io.screen.Locate(2, 2);
   std::string time;
   AppendTwoDigits(time, st.SimTime / 100);
   time += ':';
@@ -58,7 +55,7 @@ void ClockTick(Sim& sim) {
   time += ':';
   AppendTwoDigits(time, st.SimSeconds);
   time += ' ';
-  io.Print(time);
+  PrintAt(sim, 2, 2, ColourWhite, ColourBlack, time);
 }
 
 }  // namespace zolmer

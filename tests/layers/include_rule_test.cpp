@@ -52,6 +52,7 @@ const std::map<std::string, std::string>& SharedSubsystemHeaders() {
   static const std::map<std::string, std::string> headers{
       {"display/glyphs.h", "drawing"},
       {"display/palette.h", "colours"},
+      {"display/print.h", "PrintAt"},
       {"display/static_layout.h", "drawing"},
       {"display/switch_drawing.h", "DrawSwitch"},
       {"display/tabs.h", "ShowTab, DrawButton"},
