@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "data/station_block.h"
 #include "model/builtin_tables.h"
 
 namespace zolmer {
@@ -16,34 +15,15 @@ namespace {
 
 constexpr int kSentinel = 999;
 
-// A reader of its own over the block, so that the operator's reader position
-// is never disturbed by a lookup.
-class BlockReader {
- public:
-  explicit BlockReader(Table table) : pos_(static_cast<std::size_t>(TableStart(table))) {}
-
-  std::string Item() {
-    const std::string_view block = kStationBlock;
-    std::size_t end = pos_;
-    while (end < block.size() && block[end] != ',' && block[end] != '\n') ++end;
-    std::string item(block.substr(pos_, end - pos_));
-    pos_ = end < block.size() ? end + 1 : end;
-    return item;
-  }
-  int Number() { return std::atoi(Item().c_str()); }
-  // A group field: its digits, without blanks or a trailing comment.
-  std::string Digits() {
-    const std::string item = Item();
-    std::size_t begin = 0;
-    while (begin < item.size() && item[begin] == ' ') ++begin;
-    std::size_t end = begin;
-    while (end < item.size() && item[end] >= '0' && item[end] <= '9') ++end;
-    return item.substr(begin, end - begin);
-  }
-
- private:
-  std::size_t pos_;
-};
+// A group field: its digits, without blanks or a trailing comment.
+std::string Digits(TableReader& reader) {
+  const std::string item = reader.String();
+  std::size_t begin = 0;
+  while (begin < item.size() && item[begin] == ' ') ++begin;
+  std::size_t end = begin;
+  while (end < item.size() && item[end] >= '0' && item[end] <= '9') ++end;
+  return item.substr(begin, end - begin);
+}
 
 struct PathRow {
   int from;
@@ -65,16 +45,14 @@ bool InRange(int s) {
 
 Tables BuildTables() {
   Tables t;
-  BlockReader routes(Table::Routes);
+  TableReader routes(Table::Routes);
   for (;;) {
     RouteRow row;
     row.FromSection = routes.Number();
     if (row.FromSection == kSentinel) break;
     row.ToSection = routes.Number();
-    row.SwitchGroups = routes.Digits();
-    row.FlankGroups = routes.Digits();
-    row.switchGroups = RouteGroups(row.SwitchGroups);
-    for (const RouteGroup& g : RouteGroups(row.FlankGroups)) {
+    row.switchGroups = RouteGroups(Digits(routes));
+    for (const RouteGroup& g : RouteGroups(Digits(routes))) {
       if (g.number != 0) row.flankGroups.push_back(g);
     }
     const int lo = std::abs(row.FromSection), hi = std::abs(row.ToSection);
@@ -84,13 +62,13 @@ Tables BuildTables() {
     }
     t.routes.push_back(std::move(row));
   }
-  BlockReader paths(Table::Paths);
+  TableReader paths(Table::Paths);
   for (;;) {
     PathRow row;
     row.from = paths.Number();
     if (row.from == kSentinel) break;
     row.to = paths.Number();
-    const std::string via = paths.Digits();
+    const std::string via = Digits(paths);
     for (std::size_t i = 0; i + 1 < via.size(); i += 2) row.via.push_back(std::atoi(via.substr(i, 2).c_str()));
     if (InRange(row.from) && InRange(row.to)) {
       int& slot = t.pathIndex[static_cast<std::size_t>(row.from)][static_cast<std::size_t>(row.to)];

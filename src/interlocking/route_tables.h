@@ -18,9 +18,7 @@ struct RouteGroup {
 struct RouteRow {
   int FromSection;
   int ToSection;
-  std::string SwitchGroups;
-  std::string FlankGroups;
-  // The same groups, taken apart once; the flank placeholder "000" is left out.
+  // The group fields, taken apart once; the flank placeholder "000" is left out.
   std::vector<RouteGroup> switchGroups;
   std::vector<RouteGroup> flankGroups;
 };

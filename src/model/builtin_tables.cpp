@@ -67,11 +67,11 @@ constexpr bool EndsItem(char c) {
   return c == ',' || c == '\n';
 }
 
-// Moves the read position behind the comma or line end that closes an item.
-void SkipItemEnd(Sim& sim, std::size_t pos) {
+// The position behind the comma or line end that closes an item.
+std::size_t SkipItemEnd(std::size_t pos) {
   while (pos < kStationBlock.size() && !EndsItem(kStationBlock[pos])) ++pos;
   if (pos < kStationBlock.size()) ++pos;
-  sim.st.ReaderPosition = static_cast<int>(pos);
+  return pos;
 }
 
 }  // namespace
@@ -84,8 +84,10 @@ void ResetReader(Sim& sim, Table table) {
   sim.st.ReaderPosition = TableStart(table);
 }
 
-int ReadNumber(Sim& sim) {
-  std::size_t pos = static_cast<std::size_t>(sim.st.ReaderPosition);
+TableReader::TableReader(Table table) : pos_(static_cast<std::size_t>(TableStart(table))) {}
+
+int TableReader::Number() {
+  std::size_t pos = pos_;
   const std::string_view block = kStationBlock;
   while (pos < block.size() && block[pos] == ' ') ++pos;
   bool negative = false;
@@ -99,12 +101,12 @@ int ReadNumber(Sim& sim) {
     if (value < 1'000'000'000LL) value = value * 10 + (block[pos] - '0');
     ++pos;
   }
-  SkipItemEnd(sim, pos);
+  pos_ = SkipItemEnd(pos);
   return static_cast<int>(negative ? -value : value);
 }
 
-std::string ReadString(Sim& sim) {
-  std::size_t pos = static_cast<std::size_t>(sim.st.ReaderPosition);
+std::string TableReader::String() {
+  const std::size_t pos = pos_;
   const std::string_view block = kStationBlock;
   if (pos < block.size() && block[pos] == '"') {
     const std::size_t begin = pos + 1;
@@ -112,13 +114,27 @@ std::string ReadString(Sim& sim) {
     // A quote closes the string only where a comma or the line end follows it.
     while (end < block.size() && !(block[end] == '"' && (end + 1 == block.size() || EndsItem(block[end + 1])))) ++end;
     std::string value(block.substr(begin, end - begin));
-    SkipItemEnd(sim, end < block.size() ? end + 1 : end);
+    pos_ = SkipItemEnd(end < block.size() ? end + 1 : end);
     return value;
   }
   std::size_t end = pos;
   while (end < block.size() && !EndsItem(block[end])) ++end;
   std::string value(block.substr(pos, end - pos));
-  SkipItemEnd(sim, end);
+  pos_ = SkipItemEnd(end);
+  return value;
+}
+
+int ReadNumber(Sim& sim) {
+  TableReader reader(static_cast<std::size_t>(sim.st.ReaderPosition));
+  const int value = reader.Number();
+  sim.st.ReaderPosition = static_cast<int>(reader.Position());
+  return value;
+}
+
+std::string ReadString(Sim& sim) {
+  TableReader reader(static_cast<std::size_t>(sim.st.ReaderPosition));
+  std::string value = reader.String();
+  sim.st.ReaderPosition = static_cast<int>(reader.Position());
   return value;
 }
 

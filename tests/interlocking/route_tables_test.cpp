@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "interlocking/interlocking_fixture.h"
 
 namespace zolmer {
@@ -10,13 +13,21 @@ namespace {
 using testing::LogEvents;
 using testing::TestSim;
 
+std::vector<std::pair<int, int>> Groups(const std::vector<RouteGroup>& groups) {
+  std::vector<std::pair<int, int>> pairs;
+  for (const RouteGroup& g : groups) pairs.emplace_back(g.number, g.code);
+  return pairs;
+}
+
 TEST(RouteTables, LookupSignsAndGroups) {
   const RouteRow* row = FindRoute(28, 13);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->FromSection, -13);
   EXPECT_EQ(row->ToSection, 28);
-  EXPECT_EQ(row->SwitchGroups, "230241251260290252500511");
-  EXPECT_EQ(row->FlankGroups, "220270300490");
+  // "230241251260290252500511" and "220270300490".
+  EXPECT_EQ(Groups(row->switchGroups),
+            (std::vector<std::pair<int, int>>{{23, 0}, {24, 1}, {25, 1}, {26, 0}, {29, 0}, {25, 2}, {50, 0}, {51, 1}}));
+  EXPECT_EQ(Groups(row->flankGroups), (std::vector<std::pair<int, int>>{{22, 0}, {27, 0}, {30, 0}, {49, 0}}));
   EXPECT_TRUE(RouteDirectionAllowed(*row, 13, 28));
   EXPECT_FALSE(RouteDirectionAllowed(*row, 28, 13));
   // Group "252" is section 25 passed through, not switch 25.
@@ -25,13 +36,12 @@ TEST(RouteTables, LookupSignsAndGroups) {
   // Leading zeros of a group field are kept.
   const RouteRow* nine = FindRoute(9, 12);
   ASSERT_NE(nine, nullptr);
-  EXPECT_EQ(nine->SwitchGroups.substr(0, 3), "010");
-  EXPECT_EQ(nine->switchGroups[0].number, 1);
+  EXPECT_EQ(nine->switchGroups[0].number, 1);  // "010"
+  EXPECT_EQ(nine->switchGroups[0].code, 0);
   // The flank placeholder is skipped.
   const RouteRow* placeholder = FindRoute(37, 40);
   ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->FlankGroups, "000");
-  EXPECT_TRUE(placeholder->flankGroups.empty());
+  EXPECT_TRUE(placeholder->flankGroups.empty());  // "000"
 
   EXPECT_EQ(FindRoute(13, 13), nullptr);
   EXPECT_EQ(FindRoute(1, 2), nullptr);
@@ -42,8 +52,15 @@ TEST(RouteTables, LookupSignsAndGroups) {
   for (const RouteRow& r : AllRoutes()) {
     EXPECT_LT(std::abs(r.FromSection), std::abs(r.ToSection));
     EXPECT_FALSE(r.FromSection < 0 && r.ToSection < 0);
-    EXPECT_EQ(r.SwitchGroups.size() % 3, 0U);
-    EXPECT_EQ(r.FlankGroups.size() % 3, 0U);
+    EXPECT_FALSE(r.switchGroups.empty());
+    for (const RouteGroup& g : r.switchGroups) {
+      EXPECT_TRUE(g.code >= 0 && g.code <= 2) << g.number;
+      EXPECT_TRUE(g.number >= 1 && g.number <= (g.code == 2 ? kSectionCount : kSwitchCount)) << g.number;
+    }
+    for (const RouteGroup& g : r.flankGroups) {
+      EXPECT_TRUE(g.code == 0 || g.code == 1) << g.number;
+      EXPECT_TRUE(g.number >= 1 && g.number <= kSwitchCount) << g.number;
+    }
   }
 }
 
