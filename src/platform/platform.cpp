@@ -35,8 +35,6 @@ void Platform::Tone(int frequency, int ticks) {
   if (frequency < 20 || ticks <= 0) return;
   const Millis ms = TicksToMillis(ticks);
   AdvanceClock(ms);
-  ++tonesPlayed_;
-  lastToneFrequency_ = frequency;
   PlayTone(frequency, ms);
 }
 
@@ -99,19 +97,25 @@ bool Platform::OpenCreate(const std::string& name, std::string& err) {
   return true;
 }
 
-void Platform::WriteText(std::string_view text) {
-  if (fd_ < 0) return;
+bool Platform::WriteAll(std::string_view text, std::string& err) {
   while (!text.empty()) {
     const ssize_t written = write(fd_, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      if (fileError_.empty()) {
-        fileError_ = std::strerror(errno);
-        std::cerr << "zolmer: writing the log failed: " << fileError_ << '\n';
-      }
-      return;
+      err = std::strerror(errno);
+      return false;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void Platform::WriteText(std::string_view text) {
+  if (fd_ < 0) return;
+  std::string err;
+  if (!WriteAll(text, err) && fileError_.empty()) {
+    fileError_ = err;
+    std::cerr << "zolmer: writing the log failed: " << fileError_ << '\n';
   }
 }
 

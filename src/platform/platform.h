@@ -88,13 +88,13 @@ class Platform {
   bool ExitRequested() const { return exitRequested_; }
   int ExitCode() const { return exitCode_; }
 
-  int TonesPlayed() const { return tonesPlayed_; }
-  int LastToneFrequency() const { return lastToneFrequency_; }
-
  protected:
   // A back end plays the tone or waits for real; the clock has already moved on.
   virtual void PlayTone(int frequency, Millis ms) = 0;
   virtual void Pause(Millis ms) = 0;
+  // Writes all of text to the open log file; false with the reason when a
+  // write fails.
+  virtual bool WriteAll(std::string_view text, std::string& err);
 
  private:
   Millis clock_;
@@ -103,8 +103,6 @@ class Platform {
   std::string fileError_;
   bool exitRequested_ = false;
   int exitCode_ = 0;
-  int tonesPlayed_ = 0;
-  int lastToneFrequency_ = 0;
 };
 
 }  // namespace zolmer

@@ -44,7 +44,6 @@ class Screen {
   std::uint8_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
   const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& Pixels() const { return pixels_; }
   const std::array<Rgb, 16>& Palette() const { return palette_; }
-  int DrawingColour() const { return colour_; }
   int BackgroundColour() const { return background_; }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }

@@ -80,6 +80,17 @@ TEST_F(HeadlessRun, QuitWithJaEndsTheRunAndTheLog) {
   EXPECT_NE(log.find(" Einde programma.\r\n\r\n\r\n\r\n\r\n\r\n"), std::string::npos) << log;
 }
 
+// A log that cannot grow (a file size limit of 0 blocks) fails at its first
+// write; the run goes on and ends with status 1 and the reason.
+TEST_F(HeadlessRun, AFailedLogWriteEndsWithStatusOne) {
+  std::ofstream(dir / "s.txt") << "key /\nwait 100\n";
+  const Outcome run = Command("trap '' XFSZ; ulimit -f 0; '" ZOLMER_BINARY "' --headless --script s.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("zolmer: writing the log failed: File too large"), std::string::npos) << run.output;
+  const Outcome clean = Start("key /\nwait 100\n");
+  EXPECT_EQ(clean.status, 0) << clean.output;
+}
+
 TEST_F(HeadlessRun, ScriptErrorsNameFileAndLine) {
   struct Case {
     const char* script;

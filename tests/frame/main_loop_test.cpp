@@ -109,6 +109,48 @@ TEST(QuitConfirmation, NeeLeavesEverythingRunning) {
   EXPECT_EQ(t.io->Clock(), before + 5);
 }
 
+// Both drivers end through Shutdown: a log write that failed during the run
+// or in the end line turns a clean end into status 1, and is reported.
+TEST(Shutdown, AFailedLogWriteEndsWithStatusOne) {
+  struct Case {
+    bool quit;
+    int status;
+    int expected;
+  };
+  const Case cases[] = {{true, 0, 1}, {false, 0, 1}, {false, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quit);
+    TestSim t;
+    t.io->logWritesLeft = 0;
+    ::testing::internal::CaptureStderr();
+    // With a quit the end line is the write that fails, without one the
+    // notice of the "/" key.
+    if (c.quit) {
+      t.io->QueueKey(ScanKey(kScanEnd));
+      t.io->QueueAnswer(1);
+    } else {
+      t.io->QueueKey("/");
+    }
+    t.Passes(5);
+    EXPECT_EQ(Shutdown(*t.sim, c.status), c.expected);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "zolmer: writing the log failed: No space left on device\n");
+    EXPECT_FALSE(t.io->FileOpen());
+    EXPECT_EQ(t.Log().find("Einde programma"), std::string::npos);
+  }
+}
+
+TEST(Shutdown, ACleanLogKeepsTheStatus) {
+  for (const int status : {0, 2}) {
+    TestSim t;
+    t.io->QueueKey(ScanKey(kScanEnd));
+    t.io->QueueAnswer(1);
+    t.Passes(2);
+    EXPECT_EQ(Shutdown(*t.sim, status), status);
+    EXPECT_NE(t.Log().find(" Einde programma.\r\n"), std::string::npos);
+  }
+}
+
 TEST(Dispatch, KeyCodes) {
   EXPECT_EQ(KeyCode(ScanKey(kScanF1)), 256 * 59);
   EXPECT_EQ(KeyCode(ScanKey(kScanEnd)), 256 * 79);

@@ -1,6 +1,5 @@
-// A started simulation on a headless platform that keeps every tone it plays
-// and a copy of the screen as it stood when the first tone of a run of tones
-// began and when a wait began.
+// A started simulation on the recording platform, with what it recorded
+// during start-up forgotten.
 #pragma once
 
 #include <unistd.h>
@@ -12,38 +11,10 @@
 #include <vector>
 
 #include "frame/main_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "support/recording_platform.h"
 #include "support/test_sim.h"
 
 namespace zolmer::testing {
-
-using Pixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
-
-class RecordingPlatform : public HeadlessPlatform {
- public:
-  // Frequency and length in ms of every tone, in order.
-  std::vector<std::pair<int, Millis>> tones;
-  std::vector<Millis> waits;
-  std::unique_ptr<Pixels> atFirstTone;
-  std::unique_ptr<Pixels> atWait;
-
-  void Forget() {
-    tones.clear();
-    waits.clear();
-    atFirstTone.reset();
-    atWait.reset();
-  }
-
- protected:
-  void PlayTone(int frequency, Millis ms) override {
-    if (tones.empty()) atFirstTone = std::make_unique<Pixels>(screen.Pixels());
-    tones.emplace_back(frequency, ms);
-  }
-  void Pause(Millis ms) override {
-    if (waits.empty()) atWait = std::make_unique<Pixels>(screen.Pixels());
-    waits.push_back(ms);
-  }
-};
 
 struct RecordingSim {
   RecordingSim() : io(std::make_unique<RecordingPlatform>()), sim(std::make_unique<Sim>(*io, TempPath("ZOLMER.LOG"))) {

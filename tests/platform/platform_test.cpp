@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
+#include "support/recording_platform.h"
 
 namespace zolmer {
 namespace {
 
 TEST(Platform, TonesAndWaitsMoveTheClockByTheirLength) {
-  HeadlessPlatform io;
+  testing::RecordingPlatform io;
   const Millis start = io.Clock();
   EXPECT_EQ(start, 12LL * 3600 * 1000);
   io.Tone(4000, 1);

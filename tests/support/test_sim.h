@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "support/recording_platform.h"
 
 namespace zolmer::testing {
 
@@ -34,7 +34,7 @@ inline std::string ScenarioScript(const std::string& name) {
 
 struct TestSim {
   explicit TestSim(bool start = true, std::uint64_t seed = 1)
-      : io(std::make_unique<HeadlessPlatform>(seed)), sim(std::make_unique<Sim>(*io, TempPath("ZOLMER.LOG"))) {
+      : io(std::make_unique<RecordingPlatform>(seed)), sim(std::make_unique<Sim>(*io, TempPath("ZOLMER.LOG"))) {
     if (start) StartUp(*sim);
   }
   ~TestSim() {
@@ -50,7 +50,7 @@ struct TestSim {
     for (int i = 0; i < n && !io->ExitRequested(); ++i) RunPass(*sim);
   }
 
-  std::unique_ptr<HeadlessPlatform> io;
+  std::unique_ptr<RecordingPlatform> io;
   std::unique_ptr<Sim> sim;
 };
 

@@ -40,7 +40,6 @@ class HeadlessPlatform : public Platform {
   const std::string& LastBoxButtons() const { return lastBoxButtons_; }
   int LastBoxIcon() const { return lastBoxIcon_; }
   int BoxesShown() const { return boxesShown_; }
-  std::size_t KeysWaiting() const { return keys_.size(); }
 
  protected:
   void PlayTone(int, Millis) override {}
