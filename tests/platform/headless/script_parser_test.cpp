@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/script.h"
+
+namespace zolmer {
+namespace {
+
+struct Parsed {
+  const char* line;
+  ScriptOp op;
+  long long a, b, c;
+  std::string text;
+};
+
+TEST(ParseScript, EveryCommandAndItsArguments) {
+  const Parsed cases[] = {
+      {"wait 250", ScriptOp::Wait, 250, 0, 0, ""},
+      {"wait 0", ScriptOp::Wait, 0, 0, 0, ""},
+      {"until 15:30", ScriptOp::Until, 153000, 0, 0, ""},
+      {"until 09:05:07", ScriptOp::Until, 90507, 0, 0, ""},
+      {"key F1", ScriptOp::Key, 0, 0, 0, ScanKey(kScanF1)},
+      {"key PgDn", ScriptOp::Key, 0, 0, 0, ScanKey(kScanPgDn)},
+      {"key End", ScriptOp::Key, 0, 0, 0, ScanKey(kScanEnd)},
+      {"key Space", ScriptOp::Key, 0, 0, 0, " "},
+      {"key ]", ScriptOp::Key, 0, 0, 0, "]"},
+      {"key 7", ScriptOp::Key, 0, 0, 0, "7"},
+      {"click 0 0", ScriptOp::Click, 0, 0, 0, ""},
+      {"click 639 479", ScriptOp::Click, 639, 479, 0, ""},
+      {"rclick 100 322", ScriptOp::RightClick, 100, 322, 0, ""},
+      {"both 10 20", ScriptOp::Both, 10, 20, 0, ""},
+      {"hold left 1 2", ScriptOp::Hold, 1, 1, 2, ""},
+      {"hold right 3 4", ScriptOp::Hold, 2, 3, 4, ""},
+      {"hold both 5 6", ScriptOp::Hold, 3, 5, 6, ""},
+      {"release", ScriptOp::Release, 0, 0, 0, ""},
+      {"section 48", ScriptOp::Section, 48, 0, 0, ""},
+      {"signal 1", ScriptOp::Signal, 1, 0, 0, ""},
+      {"answer 2", ScriptOp::Answer, 2, 0, 0, ""},
+      {"answer 1 250", ScriptOp::Answer, 1, 250, 0, ""},
+      {"shot a.png", ScriptOp::Shot, 0, 0, 0, "a.png"},
+      {"dump dir/d.json", ScriptOp::Dump, 0, 0, 0, "dir/d.json"},
+      {"   wait\t 5   # five", ScriptOp::Wait, 5, 0, 0, ""},
+  };
+  for (const Parsed& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string err;
+    const auto script = ParseScript("s.txt", c.line, err);
+    ASSERT_TRUE(script.has_value()) << err;
+    ASSERT_EQ(script->commands.size(), 1U);
+    const ScriptCommand& cmd = script->commands[0];
+    EXPECT_EQ(cmd.op, c.op);
+    EXPECT_EQ(cmd.a, c.a);
+    EXPECT_EQ(cmd.b, c.b);
+    EXPECT_EQ(cmd.c, c.c);
+    EXPECT_EQ(cmd.text, c.text);
+    EXPECT_EQ(cmd.line, 1);
+  }
+}
+
+TEST(ParseScript, ArgumentErrorsSayWhatIsWrong) {
+  struct Bad {
+    const char* line;
+    const char* message;
+  };
+  const Bad cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"Wait 3", "unknown command 'Wait'"},
+      {"wait", "usage: wait MS"},
+      {"wait 1 2", "usage: wait MS"},
+      {"wait -1", "bad milliseconds '-1' (expected 0 to 2592000000)"},
+      {"wait 1x", "bad milliseconds '1x' (expected 0 to 2592000000)"},
+      {"wait 2592000001", "bad milliseconds '2592000001' (expected 0 to 2592000000)"},
+      {"until", "usage: until HH:MM[:SS]"},
+      {"until 24:00", "bad time '24:00' (expected HH:MM or HH:MM:SS)"},
+      {"until 15:60", "bad time '15:60' (expected HH:MM or HH:MM:SS)"},
+      {"until 15:30:60", "bad time '15:30:60' (expected HH:MM or HH:MM:SS)"},
+      {"until 9:30", "bad time '9:30' (expected HH:MM or HH:MM:SS)"},
+      {"until 15:30:5x", "bad time '15:30:5x' (expected HH:MM or HH:MM:SS)"},
+      {"key", "usage: key NAME"},
+      {"key F4", "unknown key 'F4'"},
+      {"key ab", "unknown key 'ab'"},
+      {"key F1 F2", "usage: key NAME"},
+      {"click 1", "usage: click X Y"},
+      {"rclick 1 2 3", "usage: rclick X Y"},
+      {"both", "usage: both X Y"},
+      {"click 640 0", "bad x '640' (expected 0 to 639)"},
+      {"click 0 480", "bad y '480' (expected 0 to 479)"},
+      {"both -1 0", "bad x '-1' (expected 0 to 639)"},
+      {"hold left 1", "usage: hold left|right|both X Y"},
+      {"hold middle 1 1", "bad button 'middle' (expected left, right or both)"},
+      {"hold left 1 999", "bad y '999' (expected 0 to 479)"},
+      {"release now", "usage: release"},
+      {"section 0", "bad section row '0' (expected 1 to 48)"},
+      {"section 49", "bad section row '49' (expected 1 to 48)"},
+      {"section", "usage: section N"},
+      {"signal 66", "bad signal row '66' (expected 1 to 65)"},
+      {"answer", "usage: answer N [MS]"},
+      {"answer 0", "bad button '0' (expected 1 to 9)"},
+      {"answer 1 -5", "bad milliseconds '-5' (expected 0 to 86400000)"},
+      {"answer 1 2 3", "usage: answer N [MS]"},
+      {"shot", "usage: shot FILE"},
+      {"dump a b", "usage: dump FILE"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string err;
+    EXPECT_FALSE(ParseScript("s.txt", c.line, err).has_value());
+    EXPECT_EQ(err, std::string("s.txt:1: ") + c.message);
+  }
+}
+
+// Comments and blank lines count as lines; one mistake anywhere refuses the
+// whole script before anything runs.
+TEST(ParseScript, LineNumbersAndTheWholeScript) {
+  std::string err;
+  const auto script = ParseScript("t.script", "# heading\n\nwait 1   # one\n  \nkey a\r\n", err);
+  ASSERT_TRUE(script.has_value()) << err;
+  ASSERT_EQ(script->commands.size(), 2U);
+  EXPECT_EQ(script->commands[0].line, 3);
+  EXPECT_EQ(script->commands[1].line, 5);
+  EXPECT_EQ(script->file, "t.script");
+
+  EXPECT_FALSE(ParseScript("t.script", "wait 1\nwait 2\n\n# x\nwiat 3\nwait 4\n", err).has_value());
+  EXPECT_EQ(err, "t.script:5: unknown command 'wiat'");
+  EXPECT_TRUE(ParseScript("t.script", "", err).has_value());
+}
+
+}  // namespace
+}  // namespace zolmer
