@@ -176,8 +176,7 @@ void DrawBox(Image& image, const Rect& r) {
 }
 
 void DrawNote(Image& image, const Note& note) {
-  int signs = 0;
-  for (std::size_t pos = 0; pos < note.text.size(); ++signs) zolmer::NextCodepoint(note.text, pos);
+  const int signs = zolmer::SignCount(note.text);
   for (int y = note.y - 2; y < note.y + 10; ++y) {
     for (int x = note.x - 2; x < note.x + signs * 8 + 2; ++x) image.Set(x, y, kNoteBackground);
   }
