@@ -88,8 +88,8 @@ TEST(QuitConfirmation, JaEndsTheProgramWithACompleteLog) {
   EXPECT_EQ(t.Log().find("Einde programma"), std::string::npos) << "the end line waits for the shutdown";
   EXPECT_EQ(Shutdown(*t.sim, t.io->ExitCode()), 0);
   EXPECT_EQ(t.io->LastBoxText(), "Wilt U het programma echt stoppen?");
-  EXPECT_EQ(t.io->LastBoxButtons(), "Ja|Nee");
-  EXPECT_EQ(t.io->LastBoxIcon(), 3);
+  EXPECT_EQ(t.io->lastBoxButtons, "Ja|Nee");
+  EXPECT_EQ(t.io->lastBoxIcon, 3);
   const std::string log = t.Log();
   EXPECT_NE(log.find(" Einde programma.\r\n\r\n\r\n\r\n\r\n\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.size() - log.rfind(" Einde programma."), std::string(" Einde programma.").size() + 12);
@@ -101,7 +101,7 @@ TEST(QuitConfirmation, NeeLeavesEverythingRunning) {
   t.io->QueueAnswer(2);
   t.Passes(5);
   EXPECT_FALSE(t.io->ExitRequested());
-  EXPECT_EQ(t.io->BoxesShown(), 1);
+  EXPECT_EQ(t.io->boxesShown, 1);
   EXPECT_TRUE(t.io->FileOpen());
   EXPECT_EQ(t.Log().find("Einde programma"), std::string::npos);
   const Millis before = t.io->Clock();

@@ -29,6 +29,16 @@ class RecordingPlatform : public HeadlessPlatform {
   // Writes to the log succeed this many times, then fail; -1 never fails.
   int logWritesLeft = -1;
 
+  int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override {
+    ++boxesShown;
+    lastBoxIcon = icon;
+    lastBoxButtons = std::string(buttons);
+    return HeadlessPlatform::MessageBox(icon, text, defaultButton, buttons);
+  }
+  int boxesShown = 0;
+  int lastBoxIcon = 0;
+  std::string lastBoxButtons;
+
   int TonesPlayed() const { return static_cast<int>(tones.size()); }
   int LastToneFrequency() const { return tones.empty() ? 0 : tones.back().first; }
 

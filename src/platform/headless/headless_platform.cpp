@@ -11,11 +11,8 @@ std::string HeadlessPlatform::ReadKey() {
   return key;
 }
 
-int HeadlessPlatform::MessageBox(int icon, std::string_view text, int /*defaultButton*/, std::string_view buttons) {
-  ++boxesShown_;
-  lastBoxIcon_ = icon;
+int HeadlessPlatform::MessageBox(int /*icon*/, std::string_view text, int /*defaultButton*/, std::string_view buttons) {
   lastBoxText_ = std::string(text);
-  lastBoxButtons_ = std::string(buttons);
   if (answers_.empty() && fallbackAnswer_) {
     return static_cast<int>(std::count(buttons.begin(), buttons.end(), '|')) + 1;
   }

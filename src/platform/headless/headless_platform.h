@@ -37,9 +37,6 @@ class HeadlessPlatform : public Platform {
   // A box that opened with no answer queued; the run cannot go on.
   bool Unanswered() const { return unanswered_; }
   const std::string& LastBoxText() const { return lastBoxText_; }
-  const std::string& LastBoxButtons() const { return lastBoxButtons_; }
-  int LastBoxIcon() const { return lastBoxIcon_; }
-  int BoxesShown() const { return boxesShown_; }
 
  protected:
   void PlayTone(int, Millis) override {}
@@ -58,9 +55,6 @@ class HeadlessPlatform : public Platform {
   bool unanswered_ = false;
   bool fallbackAnswer_ = false;
   std::string lastBoxText_;
-  std::string lastBoxButtons_;
-  int lastBoxIcon_ = 0;
-  int boxesShown_ = 0;
 };
 
 }  // namespace zolmer
