@@ -1,5 +1,6 @@
 #include "model/event_log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -11,11 +12,17 @@ constexpr std::array<std::string_view, 6> kLogPrefixes{
 
 }  // namespace
 
-// Hours and minutes are taken by value, not as the first and last two digits,
-// so a time before 10:00 still reads as hh:mm; for 10:00 and later both agree.
-std::string SimTimeStamp(int simTime, int simSeconds) {
+// The stored fields may hold seconds above 59 (the "." key) or a minute of 60
+// (the "]" key) until the next tick carries them; the stamp carries them at
+// once, so it is always a valid time. Hours are taken by value and run on past
+// 24, as the simulated time does.
+int SimStampSeconds(int simTime, int simSeconds) {
+  return (simTime / 100) * 3600 + (simTime % 100) * 60 + simSeconds;
+}
+
+std::string SimTimeStamp(int stampSeconds) {
   char text[64];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", simTime / 100, simTime % 100, simSeconds);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", stampSeconds / 3600, stampSeconds / 60 % 60, stampSeconds % 60);
   return text;
 }
 
@@ -36,7 +43,10 @@ void OpenLog(Sim& sim) {
 void LogEvent(Sim& sim) {
   Station& st = sim.st;
   const auto kind = static_cast<std::size_t>(st.LogKind >= 0 && st.LogKind <= 5 ? st.LogKind : 0);
-  std::string line = SimTimeStamp(st.SimTime, st.SimSeconds);
+  // The tick drops the seconds a "." added beyond the minute, so the carried
+  // stamp can lie ahead of the next ones; a stamp never goes back.
+  sim.lastLogStamp = std::max(sim.lastLogStamp, SimStampSeconds(st.SimTime, st.SimSeconds));
+  std::string line = SimTimeStamp(sim.lastLogStamp);
   line += "; ";
   line += kLogPrefixes[kind];
   line += ' ';

@@ -17,8 +17,10 @@ enum LogKindCode : int {
   kLogPlan = 5,
 };
 
-// "hh:mm:ss" of the simulated time.
-std::string SimTimeStamp(int simTime, int simSeconds);
+// The simulated time in seconds, with the carries of a pending tick made.
+int SimStampSeconds(int simTime, int simSeconds);
+// "hh:mm:ss" of SimStampSeconds.
+std::string SimTimeStamp(int stampSeconds);
 
 void OpenLog(Sim& sim);
 void LogEvent(Sim& sim);

@@ -7,7 +7,9 @@
 
 #include <regex>
 
+#include "frame/dispatch.h"
 #include "support/test_sim.h"
+#include "trains/sim_clock.h"
 
 namespace zolmer {
 namespace {
@@ -28,13 +30,42 @@ TEST(EventLog, StampsAndPrefixes) {
   EXPECT_EQ(st.LogText, "");
   st.LogText = "hallo";
   LogEvent(*t.sim);
-  st.SimTime = 930;
-  st.SimSeconds = 0;
-  LogEvent(*t.sim, kLogPlan, "vroeg");
   const std::string log = t.Log();
   EXPECT_NE(log.find("\r\n15:07:05; RIJWEG : gevraagd van 30 naar 9\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n15:07:42; Bericht: hallo\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\r\n09:30:00; PROCPLN: vroeg\r\n"), std::string::npos) << log;
+
+  TestSim early;
+  early.st().SimTime = 930;
+  LogEvent(*early.sim, kLogPlan, "vroeg");
+  EXPECT_NE(early.Log().find("\r\n09:30:00; PROCPLN: vroeg\r\n"), std::string::npos) << early.Log();
+}
+
+// The "." and "]" keys leave seconds above 59 or a minute of 60 for the next
+// tick to carry; the stamp carries them at once and never goes back after the
+// tick has dropped the extra seconds.
+TEST(EventLog, StampsCarryTheHandAdvancedClockAndNeverGoBack) {
+  TestSim t;
+  Station& st = t.st();
+  st.SimTime = 1500;
+  st.SimSeconds = 55;
+  DispatchKey(*t.sim, ".");
+  ASSERT_EQ(st.SimSeconds, 65);
+  LogEvent(*t.sim, kLogMessage, "na de punt");
+  ClockTick(*t.sim);
+  ASSERT_EQ(st.SimTime, 1501);
+  ASSERT_EQ(st.SimSeconds, 0);
+  LogEvent(*t.sim, kLogMessage, "na de tik");
+  for (int i = 0; i < 6; ++i) ClockTick(*t.sim);
+  LogEvent(*t.sim, kLogMessage, "verder");
+  st.SimTime = 1559;
+  st.SimSeconds = 30;
+  DispatchKey(*t.sim, "]");
+  LogEvent(*t.sim, kLogMessage, "na het haakje");
+  const std::string log = t.Log();
+  EXPECT_NE(log.find("\r\n15:01:05; Bericht: na de punt\r\n15:01:05; Bericht: na de tik\r\n"
+                     "15:01:06; Bericht: verder\r\n16:00:30; Bericht: na het haakje\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(EventLog, AllSixPrefixesAreEightSigns) {
