@@ -23,3 +23,9 @@ for preset in release asan-ubsan; do
     tools/check-package.sh build
   fi
 done
+
+# A short soak in both builds; a long one is, for example,
+#   build/zolmer-soak --seeds 1-1000 --commands 1000
+echo "== soak"
+build/zolmer-soak --seeds 1-30 --commands 2000
+build-asan/zolmer-soak --seeds 1-8 --commands 500
