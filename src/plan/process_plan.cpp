@@ -22,7 +22,6 @@ constexpr int kActionColumn = 9;
 constexpr int kScrollMarkColumn = 59;
 constexpr int kLastTextRow = kPlanFirstTextRow + kPlanVisibleRows - 1;
 constexpr int kBlankRowWidth = 59;
-constexpr int kPageStep = 18;
 
 // One row's fields, taken from a plan line or from a completed slot.
 struct RowFields {
