@@ -29,3 +29,24 @@ done
 echo "== soak"
 build/zolmer-soak --seeds 1-30 --commands 2000
 build-asan/zolmer-soak --seeds 1-8 --commands 500
+
+# Each fuzzer for a short while, from seeds made of the scenario scripts. A long
+# run, for example ten minutes of the Sim fuzzer on 8 processes:
+#   build-fuzz/fuzz_sim -max_total_time=600 -jobs=8 -workers=8 build-fuzz/corpus/sim
+echo "== fuzz"
+cmake --preset fuzz -DZOLMER_WERROR=ON >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+corpus=build-fuzz/corpus
+mkdir -p "$corpus/script" "$corpus/sim"
+scripts=(tests/scenarios/*.script)
+cp "${scripts[@]}" "$corpus/script/"
+build-fuzz/zolmer-fuzz-corpus "$corpus/sim" "${scripts[@]}"
+for fuzzer in script_reader sim; do
+  dir=$corpus/sim
+  [ "$fuzzer" = script_reader ] && dir=$corpus/script
+  if ! build-fuzz/fuzz_$fuzzer -max_total_time=20 -print_final_stats=1 "$dir" >"build-fuzz/fuzz_$fuzzer.log" 2>&1; then
+    tail -40 "build-fuzz/fuzz_$fuzzer.log"
+    exit 1
+  fi
+  grep -E "^(Done|stat::number_of_executed_units)" "build-fuzz/fuzz_$fuzzer.log"
+done
