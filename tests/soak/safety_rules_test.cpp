@@ -17,7 +17,7 @@ using testing::TestSim;
 // Sets a route of the table at signal g as the interlocking would: switches
 // commanded, in place and locked.
 void SetRoute(Station& st, int g, int from, int to) {
-  st.SignalRouteState[g] = 1;
+  st.SignalRouteState.Set(g, 1);
   st.SignalRouteFrom[g] = from;
   st.SignalRouteTo[g] = to;
   for (const RuleRoute& r : RuleRoutes()) {
@@ -84,7 +84,7 @@ TEST(SafetyRules, AProceedAspectNeedsItsRouteSafeAndMayLagOnePass) {
     Station& st = t.st();
     SafetyRules rules;
     SetRoute(st, 1, 5, 12);
-    st.SignalAspect[1] = 1;
+    st.SignalAspect.Set(1, 1);
     rules.Start(st);
     ASSERT_EQ(rules.AfterPass(st, 0), "") << c.what;
     c.spoil(st);
@@ -130,7 +130,7 @@ TEST(SafetyRules, TwoSetRoutesMayNotNeedOneSwitchDifferently) {
   rules.Start(st);
   EXPECT_NE(rules.AfterPass(st, 0).find("(c) two set routes need switch"), std::string::npos);
   // A route whose train has departed has handed its switches on.
-  st.SignalRouteState[3] = 2;
+  st.SignalRouteState.Set(3, 2);
   EXPECT_EQ(rules.AfterPass(st, 0), "");
 }
 
