@@ -28,6 +28,11 @@ std::string SimTimeStamp(int stampSeconds) {
 
 void OpenLog(Sim& sim) {
   Platform& io = sim.io;
+  std::string why;
+  if (!io.MayReplace(sim.logPath, why)) {
+    io.Fail("zolmer: will not replace " + sim.logPath + " with the log: " + why + "; nothing was changed", 2);
+    return;
+  }
   if (io.FileExists(sim.logPath) && !io.DeleteFile(sim.logPath)) {
     io.Fail("zolmer: cannot replace the log " + sim.logPath + ": it exists and cannot be removed");
     return;

@@ -1,9 +1,11 @@
 #include "model/state_dump.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <type_traits>
+
+#include "platform/replace_file.h"
 
 namespace zolmer {
 namespace {
@@ -110,18 +112,15 @@ std::string StateJson(const Sim& sim) {
 }
 
 bool WriteStateDump(const Sim& sim, const std::string& path, std::string& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    err = std::strerror(errno);
-    return false;
-  }
-  file << StateJson(sim);
-  file.close();
-  if (!file) {
-    err = "write failed";
-    return false;
-  }
-  return true;
+  const std::string json = StateJson(sim);
+  return ReplaceFile(
+      path,
+      [&](std::FILE* file, std::string& why) {
+        if (std::fwrite(json.data(), 1, json.size(), file) == json.size()) return true;
+        why = std::strerror(errno);
+        return false;
+      },
+      err);
 }
 
 }  // namespace zolmer

@@ -80,6 +80,31 @@ bool Platform::FileExists(const std::string& name) const {
   return lstat(name.c_str(), &info) == 0;
 }
 
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+bool Platform::MayReplace(const std::string& name, std::string& why) const {
+  struct stat info {};
+  if (lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  if (!S_ISLNK(info.st_mode)) {
+    why = std::string("it is ") + KindOf(info.st_mode);
+    return false;
+  }
+  struct stat target {};
+  if (stat(name.c_str(), &target) != 0 || S_ISREG(target.st_mode)) return true;
+  why = std::string("it is a link to ") + KindOf(target.st_mode);
+  return false;
+}
+
 bool Platform::DeleteFile(const std::string& name) {
   return unlink(name.c_str()) == 0;
 }
@@ -111,9 +136,14 @@ bool Platform::WriteAll(std::string_view text, std::string& err) {
 }
 
 void Platform::WriteText(std::string_view text) {
-  if (fd_ < 0) return;
+  // After the first failure nothing more is written: lines that got through
+  // later, once space came back, would hide the gap before them.
+  if (fd_ < 0 || !fileError_.empty()) return;
+  const off_t before = lseek(fd_, 0, SEEK_CUR);
   std::string err;
-  if (!WriteAll(text, err) && fileError_.empty()) {
+  if (!WriteAll(text, err)) {
+    // A text is written whole or not at all: cut off the part that got out.
+    if (before >= 0 && ftruncate(fd_, before) != 0) err += "; the last line may be cut";
     fileError_ = err;
     std::cerr << "zolmer: writing the log failed: " << fileError_ << '\n';
   }
@@ -140,9 +170,9 @@ void Platform::ExitProgram(int code) {
   exitCode_ = code;
 }
 
-void Platform::Fail(std::string_view message) {
+void Platform::Fail(std::string_view message, int code) {
   std::cerr << message << '\n';
-  ExitProgram(1);
+  ExitProgram(code);
 }
 
 }  // namespace zolmer

@@ -73,6 +73,10 @@ class Platform {
   // The event log's text channel. Creation never follows a link and never
   // reuses a file that is there; err gets the reason when it fails.
   bool FileExists(const std::string& name) const;
+  // Whether the log may replace what stands at name: a regular file, or a
+  // link that dangles or leads to one (the link itself goes, not its target).
+  // Anything else, a device, a pipe, a folder, is left alone; why says what it is.
+  bool MayReplace(const std::string& name, std::string& why) const;
   bool DeleteFile(const std::string& name);
   bool OpenCreate(const std::string& name, std::string& err);
   void WriteText(std::string_view text);
@@ -84,7 +88,7 @@ class Platform {
 
   void ExitProgram(int code);
   // A failure that ends the run: the message goes to stderr, status is 1.
-  void Fail(std::string_view message);
+  void Fail(std::string_view message, int code = 1);
   bool ExitRequested() const { return exitRequested_; }
   int ExitCode() const { return exitCode_; }
 

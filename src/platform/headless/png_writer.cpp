@@ -7,19 +7,27 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 namespace zolmer {
 
-bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    err = std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng reports an error by calling this, which must not return; the text is
+// kept for the one-line report instead of going to stderr.
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+  auto* err = static_cast<std::string*>(png_get_error_ptr(png));
+  *err = message;
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+bool WritePngTo(const Screen& screen, std::FILE* file, std::string& err) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, PngError, PngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
     err = "out of memory";
     return false;
   }
@@ -28,8 +36,8 @@ bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
   // between here and the end of the writes.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    err = "libpng could not write the image";
+    // A failed write leaves errno with the reason libpng's message does not give.
+    if (std::ferror(file) != 0 && errno != 0) err = std::strerror(errno);
     return false;
   }
   png_init_io(png, file);
@@ -48,11 +56,14 @@ bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    err = std::strerror(errno);
-    return false;
-  }
   return true;
+}
+
+}  // namespace
+
+bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
+  return ReplaceFile(
+      path, [&](std::FILE* file, std::string& why) { return WritePngTo(screen, file, why); }, err);
 }
 
 }  // namespace zolmer
