@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,14 @@ int Bad(const std::string& what) {
   return 2;
 }
 
+// Help and version text; a closed or full output is an error, not a silent 0.
+int Show(std::string_view text) {
+  std::cout << text << std::flush;
+  if (std::cout.good()) return 0;
+  std::cerr << "zolmer: cannot write to the standard output\n";
+  return 1;
+}
+
 template <typename T>
 bool ParseValue(std::string_view text, T& value) {
   const char* end = text.data() + text.size();
@@ -60,6 +69,10 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   bool seedGiven = false;
   bool desktop = false;
+  // Each value option once, with the value it was first given; the first
+  // window-only option seen, which --headless refuses.
+  std::map<std::string_view, std::string_view> given;
+  std::string_view windowOnly;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -69,12 +82,19 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string_view v;
+    if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed") {
+      const auto first = given.find(arg);
+      if (first != given.end() && i + 1 < argc) {
+        return Bad(std::string(arg) + " is given twice: '" + zolmer::QuoteScriptText(first->second) + "' and '" +
+                   zolmer::QuoteScriptText(argv[i + 1]) + "'");
+      }
+      if (i + 1 < argc) given.emplace(arg, argv[i + 1]);
+    }
+    if ((arg == "--fullscreen" || arg == "--scale" || arg == "--speed") && windowOnly.empty()) windowOnly = arg;
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
+      return Show(kUsage);
     } else if (arg == "--version") {
-      std::cout << "zolmer " << ZOLMER_VERSION << '\n';
-      return 0;
+      return Show("zolmer " ZOLMER_VERSION "\n");
     } else if (arg == "--headless") {
       headless = true;
     } else if (arg == "--fullscreen") {
@@ -103,7 +123,7 @@ int main(int argc, char** argv) {
         return Bad("--speed needs a number from 0.1 to 1000");
       }
     } else {
-      return Bad("unknown option '" + std::string(arg) + "'");
+      return Bad("unknown option '" + zolmer::QuoteScriptText(arg) + "'");
     }
   }
 
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
   }
 
   if (headless) {
+    if (!windowOnly.empty()) return Bad(std::string(windowOnly) + " is for the window; it cannot go with --headless");
     if (script.empty()) return Bad("--headless needs --script FILE");
     return zolmer::RunHeadless(script, seed, logPath);
   }

@@ -101,7 +101,7 @@ TEST_F(HeadlessRun, ScriptErrorsNameFileAndLine) {
       {"wait ten\n", "s.txt:1: bad milliseconds 'ten'"},
       {"click 640 10\n", "s.txt:1: bad x '640'"},
       {"key F4\n", "s.txt:1: unknown key 'F4'"},
-      {"until 25:00\n", "s.txt:1: bad time '25:00'"},
+      {"until 15:61\n", "s.txt:1: bad time '15:61'"},
       {"section 49\n", "s.txt:1: bad section row '49'"},
       {"hold middle 1 1\n", "s.txt:1: bad button 'middle'"},
       {"wait 5\nkey End\nwait 10\n",

@@ -1,5 +1,8 @@
 #include "platform/headless/script.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -16,6 +19,12 @@ namespace zolmer {
 namespace {
 
 constexpr Millis kUntilLimit = 24LL * 3600 * 1000;
+// Bounds that keep a wrong file (a device, a huge one) from eating memory; a
+// recorded session stays far below them.
+constexpr std::size_t kMaxLineBytes = 4096;
+constexpr std::size_t kMaxScriptBytes = 32U << 20;
+// Script text echoed in a message is cut to about this many signs.
+constexpr std::size_t kQuotedLength = 60;
 
 const std::map<std::string, std::string>& NamedKeys() {
   static const std::map<std::string, std::string> keys{
@@ -27,19 +36,31 @@ const std::map<std::string, std::string>& NamedKeys() {
   return keys;
 }
 
+bool AllDigits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits only: no sign, no blank, no base prefix.
 bool ParseInt(const std::string& word, long long& value) {
+  if (!AllDigits(word)) return false;
   const char* end = word.data() + word.size();
   const auto result = std::from_chars(word.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
 }
 
-// HH:MM or HH:MM:SS as hhmm * 100 + ss.
+// HH:MM or HH:MM:SS as hhmm * 100 + ss. Hours run to 99, as the simulated
+// time runs on past midnight.
 bool ParseTime(const std::string& word, long long& value) {
-  int h = 0, m = 0, s = 0;
-  char tail = 0;
-  const int n = std::sscanf(word.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail);
-  const bool shape = (n == 2 && word.size() == 5) || (n == 3 && word.size() == 8);
-  if (!shape || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+  if (word.size() != 5 && word.size() != 8) return false;
+  const std::string_view w = word;
+  if (w[2] != ':' || (w.size() == 8 && w[5] != ':')) return false;
+  if (!AllDigits(w.substr(0, 2)) || !AllDigits(w.substr(3, 2)) || (w.size() == 8 && !AllDigits(w.substr(6, 2)))) {
+    return false;
+  }
+  const int h = (w[0] - '0') * 10 + (w[1] - '0');
+  const int m = (w[3] - '0') * 10 + (w[4] - '0');
+  const int s = w.size() == 8 ? (w[6] - '0') * 10 + (w[7] - '0') : 0;
+  if (m > 59 || s > 59) return false;
   value = (h * 100 + m) * 100LL + s;
   return true;
 }
@@ -55,8 +76,8 @@ struct Parser {
   }
   bool Number(const std::string& word, const char* what, long long lo, long long hi, long long& value) {
     if (!ParseInt(word, value) || value < lo || value > hi) {
-      return Fail(std::string("bad ") + what + " '" + word + "' (expected " + std::to_string(lo) + " to " +
-                  std::to_string(hi) + ")");
+      return Fail(std::string("bad ") + what + " '" + QuoteScriptText(word) + "' (expected " + std::to_string(lo) +
+                  " to " + std::to_string(hi) + ")");
     }
     return true;
   }
@@ -80,7 +101,8 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   if (name == "until") {
     cmd.op = ScriptOp::Until;
     if (!arity(1, 1, "until HH:MM[:SS]")) return false;
-    if (!ParseTime(words[1], cmd.a)) return p.Fail("bad time '" + words[1] + "' (expected HH:MM or HH:MM:SS)");
+    if (!ParseTime(words[1], cmd.a))
+      return p.Fail("bad time '" + QuoteScriptText(words[1]) + "' (expected HH:MM or HH:MM:SS)");
     return true;
   }
   if (name == "key") {
@@ -92,7 +114,7 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
     } else if (words[1].size() == 1 && words[1][0] > ' ' && words[1][0] < 127) {
       cmd.text = words[1];
     } else {
-      return p.Fail("unknown key '" + words[1] + "'");
+      return p.Fail("unknown key '" + QuoteScriptText(words[1]) + "'");
     }
     return true;
   }
@@ -105,7 +127,7 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
     if (!arity(3, 3, "hold left|right|both X Y")) return false;
     const std::string& which = words[1];
     cmd.a = which == "left" ? 1 : which == "right" ? 2 : which == "both" ? 3 : 0;
-    if (cmd.a == 0) return p.Fail("bad button '" + which + "' (expected left, right or both)");
+    if (cmd.a == 0) return p.Fail("bad button '" + QuoteScriptText(which) + "' (expected left, right or both)");
     return p.Point(words, 2, cmd, cmd.b, cmd.c);
   }
   if (name == "release") {
@@ -131,7 +153,7 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
     cmd.text = words[1];
     return true;
   }
-  return p.Fail("unknown command '" + name + "'");
+  return p.Fail("unknown command '" + QuoteScriptText(name) + "'");
 }
 
 // Simulated time as hhmm * 100 + ss, comparable with an until target.
@@ -187,9 +209,13 @@ class Runner {
       }
       case ScriptOp::Until: {
         const Millis limit = io_.Clock() + kUntilLimit;
-        while (SimClockValue(sim_.st) < cmd.a) {
+        // A time below the current one is the next day's: the simulated time
+        // runs on past 24:00 without a wrap.
+        long long target = cmd.a;
+        if (target < SimClockValue(sim_.st)) target += 240000;
+        while (SimClockValue(sim_.st) < target) {
           if (io_.Clock() >= limit)
-            return Fail("the simulated time did not reach " + FormatTime(cmd.a) + " within 24 hours");
+            return Fail("the simulated time did not reach " + FormatTime(target) + " within 24 hours");
           if (!Pass()) return !io_.Unanswered();
         }
         return true;
@@ -221,17 +247,27 @@ class Runner {
         io_.QueueAnswer(x, cmd.b);
         return true;
       case ScriptOp::Shot: {
+        if (IsTheLog(cmd.text)) return Fail("the screenshot " + QuoteScriptText(cmd.text) + " would overwrite the log");
         std::string err;
         if (!WritePng(io_.screen, cmd.text, err)) return Fail("cannot write the screenshot " + cmd.text + ": " + err);
         return true;
       }
       case ScriptOp::Dump: {
+        if (IsTheLog(cmd.text)) return Fail("the state dump " + QuoteScriptText(cmd.text) + " would overwrite the log");
         std::string err;
         if (!WriteStateDump(sim_, cmd.text, err)) return Fail("cannot write the state dump " + cmd.text + ": " + err);
         return true;
       }
     }
     return Fail("unhandled command");
+  }
+
+  // The path names the running log, by its name or by another way to it.
+  bool IsTheLog(const std::string& path) const {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return false;
+    struct stat log {};
+    return stat(sim_.logPath.c_str(), &log) == 0 && target.st_dev == log.st_dev && target.st_ino == log.st_ino;
   }
 
   static std::string FormatTime(long long hhmmss) {
@@ -248,6 +284,66 @@ class Runner {
 
 }  // namespace
 
+std::string QuoteScriptText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    if (out.size() >= kQuotedLength) {
+      out += "...";
+      break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && c != '\\') {
+      out += c;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    why = "it is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // Read in pieces up to the bound, so a device that never ends is refused.
+  text.clear();
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      why = "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    why = "a read failed";
+    return false;
+  }
+  return true;
+}
+
 std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err) {
   Script script;
   script.file = file;
@@ -256,6 +352,11 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
   Parser parser{file, 0, {}};
   while (std::getline(lines, raw)) {
     ++parser.line;
+    if (raw.size() > kMaxLineBytes) {
+      parser.Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      err = parser.err;
+      return std::nullopt;
+    }
     if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream in(raw);
     std::vector<std::string> words;
@@ -278,15 +379,21 @@ int RunScript(Sim& sim, HeadlessPlatform& io, const Script& script) {
 }
 
 int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::string& logPath) {
-  std::ifstream in(scriptFile, std::ios::binary);
-  if (!in) {
-    std::cerr << "zolmer: cannot read the script " << scriptFile << ": " << std::strerror(errno) << '\n';
+  std::string text;
+  std::string why;
+  if (!ReadScriptFile(scriptFile, text, why)) {
+    std::cerr << "zolmer: cannot read the script " << QuoteScriptText(scriptFile) << ": " << why << '\n';
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  struct stat scriptId {};
+  struct stat logId {};
+  if (stat(scriptFile.c_str(), &scriptId) == 0 && stat(logPath.c_str(), &logId) == 0 &&
+      scriptId.st_dev == logId.st_dev && scriptId.st_ino == logId.st_ino) {
+    std::cerr << "zolmer: the log " << QuoteScriptText(logPath) << " is the script itself; nothing was changed\n";
+    return 2;
+  }
   std::string err;
-  const std::optional<Script> script = ParseScript(scriptFile, text.str(), err);
+  const std::optional<Script> script = ParseScript(scriptFile, text, err);
   if (!script) {
     std::cerr << err << '\n';
     return 2;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/sim.h"
@@ -25,6 +26,14 @@ struct Script {
   std::string file;
   std::vector<ScriptCommand> commands;
 };
+
+// Script text for a message: control signs, backslashes and bytes beyond
+// ASCII escaped, cut to about 60 signs.
+std::string QuoteScriptText(std::string_view text);
+
+// The whole file, refused when it is a folder or beyond the size bound; why
+// gets the reason.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& why);
 
 // Parses the whole script first, so that a mistake anywhere is reported
 // before anything runs. On error returns nothing and sets err to "FILE:LINE: ...".
