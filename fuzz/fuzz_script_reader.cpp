@@ -1,5 +1,6 @@
 // The script reader on any bytes: it either reads a script or refuses it with
-// one line that names the file and the line.
+// one short line that names the file and the line, with no control signs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  if (err.rfind("fuzz.script:", 0) != 0 || err.find('\n') != std::string::npos) {
+  const bool control = std::any_of(err.begin(), err.end(), [](char c) { return c >= 0 && c < 0x20; });
+  if (err.rfind("fuzz.script:", 0) != 0 || control || err.size() > 300) {
     std::fprintf(stderr, "bad refusal: %s\n", err.c_str());
     std::abort();
   }
