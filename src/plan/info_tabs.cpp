@@ -112,7 +112,10 @@ void DrawHelpTab(Sim& sim) {
 void DrawSimTab(Sim& sim) {
   const Station& st = sim.st;
   int delay = 0;
-  for (int i = 1; i <= kCompletedLineCount; ++i) delay += st.CompletedLines.PlanDelay[i];
+  // An empty slot counts 0 whatever its other fields hold.
+  for (int i = 1; i <= kCompletedLineCount; ++i) {
+    if (st.CompletedLines.PlanTrainNumber[i] != 0) delay += st.CompletedLines.PlanDelay[i];
+  }
   PrintAt(sim, 35, kTextColumn, ColourWhite, ColourGrey,
           std::string(kDelayLead) + std::to_string(delay) + std::string(kDelayTail));
   PrintLines(sim, kSimChoiceLines, ColourGrey);

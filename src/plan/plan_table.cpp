@@ -21,6 +21,16 @@ void Remove(Lines& lines, int p, int count) {
 #undef ZOLMER_SHIFT_UP
 }
 
+template <typename Lines>
+void ClearTail(Lines& lines, int count) {
+  for (int i = count; i >= 1 && lines.PlanTrainNumber[i] == 0; --i) {
+#define ZOLMER_CLEAR(type, name) \
+  if (lines.name[i] != type{}) lines.name[i] = type{};
+    ZOLMER_PLAN_FIELDS(ZOLMER_CLEAR)
+#undef ZOLMER_CLEAR
+  }
+}
+
 bool Valid(int p, int count) {
   return p >= 1 && p <= count;
 }
@@ -41,6 +51,11 @@ void InsertCompletedLine(Station& st, int p) {
 
 void RemoveCompletedLine(Station& st, int p) {
   if (Valid(p, kCompletedLineCount)) Remove(st.CompletedLines, p, kCompletedLineCount);
+}
+
+void ClearEmptiedTail(Station& st) {
+  ClearTail(st, kPlanLineCount);
+  ClearTail(st.CompletedLines, kCompletedLineCount);
 }
 
 void CopyPlanToCompleted(Station& st, int from, int to) {

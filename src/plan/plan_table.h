@@ -14,6 +14,10 @@ void RemovePlanLine(Station& st, int p);
 void InsertCompletedLine(Station& st, int p);
 void RemoveCompletedLine(Station& st, int p);
 
+// Clears every field of the emptied entries (train number 0) behind the last
+// filled one, as removing them would; entries before it are left to the removal.
+void ClearEmptiedTail(Station& st);
+
 // Copies every field of plan line `from` into completed slot `to`, and back.
 void CopyPlanToCompleted(Station& st, int from, int to);
 void CopyCompletedToPlan(Station& st, int from, int to);

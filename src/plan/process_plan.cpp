@@ -290,10 +290,12 @@ void FollowRemoval(int& index, int p) {
   }
 }
 
-// Only entries followed by a filled one need to move; removing the empty
-// tail would change nothing. The active and edited lines keep pointing at
-// their own lines, not at whatever moves up into their places.
+// Only entries followed by a filled one need to move; the emptied entries of
+// the tail only need their other fields cleared, which is all their removal
+// would do. The active and edited lines keep pointing at their own lines, not
+// at whatever moves up into their places.
 void RemoveEmptyLines(Station& st) {
+  ClearEmptiedTail(st);
   int last = kPlanLineCount;
   while (last > 0 && st.PlanTrainNumber[last] == 0) --last;
   for (int i = last; i >= 1; --i) {

@@ -96,11 +96,25 @@ TEST(DrawHelpTab, TextOnBlack) {
   EXPECT_TRUE(RowBlank(screen, 57, ColourBlack));
 }
 
+// An emptied slot counts 0, even before the plan draw has cleared it.
+TEST(DrawSimTab, AnEmptySlotAddsNoDelay) {
+  TestSim t;
+  Station& st = t.st();
+  st.CompletedLines.PlanDelay[1] = 12;
+  st.CompletedLines.PlanTrainNumber[2] = 146;
+  st.CompletedLines.PlanDelay[2] = 8;
+  Show(t, 7);
+  ExpectLines(t.io->screen, {{35, ColourWhite, "totale vertraging in Zolmer: 8 minuten."}}, ColourGrey);
+}
+
 TEST(DrawSimTab, DelayOfTheCompletedLinesAndRouteIndication) {
   TestSim t;
   Station& st = t.st();
   const int delays[] = {1, 2, 3, 0, 4, 5};
-  for (int i = 1; i <= kCompletedLineCount; ++i) st.CompletedLines.PlanDelay[i] = delays[i - 1];
+  for (int i = 1; i <= kCompletedLineCount; ++i) {
+    st.CompletedLines.PlanTrainNumber[i] = 100 + i;
+    st.CompletedLines.PlanDelay[i] = delays[i - 1];
+  }
   st.RouteIndicationText = "op de overzichtelijke wijze.";
   Show(t, 7);
   const Screen& screen = t.io->screen;
