@@ -76,7 +76,9 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
     st.SignalRouteState.Set(start, 1);
     if (st.OccupiedEntryRequest == 1) st.SignalOccupiedEntry[start] = 1;
   } else {
-    st.SignalReleaseTime.Set(start, st.ReleaseTime);
+    // The spare record 0 has no signal whose approach lock a release could
+    // end, and no sweep would ever take its release time back to 0.
+    if (start != 0) st.SignalReleaseTime.Set(start, st.ReleaseTime);
     st.SignalOccupiedEntry[start] = 0;
     st.SignalRouteState.Set(start, 0);
     st.SignalAspect.Set(start, 0);
@@ -108,6 +110,9 @@ void RevokeRouteRequest(Sim& sim, int from, int to) {
   st.ReleaseTime = 0;
   st.SignalRouteFrom[start] = 0;
   st.SignalRouteTo[start] = 0;
+  // Index 0 holds nothing while no route uses it; a signal's own record keeps
+  // its last elements.
+  if (start == 0) st.SignalRouteElements[0].clear();
   st.RouteOperation = 1;
 }
 

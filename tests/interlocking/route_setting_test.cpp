@@ -89,9 +89,20 @@ TEST(SetRoute, RouteWithoutStartSignalUsesTheSpareRecord) {
   t.Passes(5);
   EXPECT_EQ(st.SignalAspect[0], 0);  // no signal ever clears for it
   Request(t, 3, 48, 38);
-  EXPECT_EQ(st.SignalRouteState[0], 0);
-  EXPECT_EQ(st.SignalRouteFrom[0], 0);
   EXPECT_TRUE(Logged(t, "RIJWEG : herroepen van Ahp naar 3b"));
+  // With no route on it, every field of the spare record is 0 again, and stays so.
+  for (const int passes : {0, 70000}) {
+    t.Passes(passes);
+    EXPECT_EQ(st.SignalRouteState[0], 0);
+    EXPECT_EQ(st.SignalRouteFrom[0], 0);
+    EXPECT_EQ(st.SignalRouteTo[0], 0);
+    EXPECT_EQ(st.SignalRouteElements[0], "");
+    EXPECT_EQ(st.SignalOccupiedEntry[0], 0);
+    EXPECT_EQ(st.SignalApproachLocked[0], 0);
+    EXPECT_EQ(st.SignalReleaseTime[0], 0);
+    EXPECT_EQ(st.SignalRouteEndCount[0], 0);
+    EXPECT_EQ(st.SignalEndReleaseTime[0], 0);
+  }
 }
 
 TEST(SetRoute, LeftwardRouteRecordsItsGroupsInTravelOrder) {
