@@ -18,6 +18,8 @@ struct Sim {
   // The operator answered the quit question with "Ja": the run ends with the
   // log's end line.
   bool quitConfirmed = false;
+  // The operator has been told that the log can no longer be written.
+  bool logFailureAsked = false;
   // The latest log stamp written, in seconds, so that stamps never go back.
   int lastLogStamp = 0;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/log_failure.h"
 #include "frame/main_loop.h"
 #include "model/next_due.h"
 #include "model/sim.h"
@@ -30,6 +31,7 @@ int Run(const WindowOptions& options) {
   while (!io.ExitRequested()) {
     io.PaceBeforePass();
     RunPass(*sim);
+    OfferStopAfterLogFailure(*sim);
   }
   return Shutdown(*sim, io.ExitCode());
 }
