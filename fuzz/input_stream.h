@@ -23,7 +23,8 @@
 
 namespace zolmer {
 
-// F1 to PgDn and END as NUL and scan code, then the printable signs.
+// F1 to PgDn and END as NUL and scan code, then the printable signs but the
+// hand keys of the switches.
 const std::vector<std::string>& KeyTable();
 
 std::vector<SessionCommand> DecodeSession(const std::uint8_t* data, std::size_t size);
