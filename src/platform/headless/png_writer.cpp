@@ -1,6 +1,8 @@
 #include "platform/headless/png_writer.h"
 
+#ifdef ZOLMER_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include "platform/replace_file.h"
 
 namespace zolmer {
+
+#ifdef ZOLMER_HAVE_PNG
 
 namespace {
 
@@ -65,5 +69,15 @@ bool WritePng(const Screen& screen, const std::string& path, std::string& err) {
   return ReplaceFile(
       path, [&](std::FILE* file, std::string& why) { return WritePngTo(screen, file, why); }, err);
 }
+
+#else
+
+// The browser build leaves libpng out; a shot there is refused, not faked.
+bool WritePng(const Screen&, const std::string&, std::string& err) {
+  err = "this build cannot write PNG files";
+  return false;
+}
+
+#endif
 
 }  // namespace zolmer

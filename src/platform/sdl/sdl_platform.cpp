@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/message_box.h"
+#include "platform/message_box.h"
 
 namespace zolmer {
 

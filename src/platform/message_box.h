@@ -1,5 +1,5 @@
-// The modal message box drawn over the window's frame: its layout, and its
-// drawing into a 640 x 480 RGB frame. Knows nothing of SDL.
+// The modal message box drawn over a window back end's frame: its layout, and
+// its drawing into a 640 x 480 RGB frame. Shared by the window and the browser.
 #pragma once
 
 #include <cstdint>

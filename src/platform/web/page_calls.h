@@ -1,0 +1,35 @@
+// The calls from the program into the page script (Module.page in page.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The page's clock in ms, the one its animation frames are stamped with.
+double zolmer_page_now();
+// Waits for the next animation frame and returns its time.
+double zolmer_page_frame();
+
+// Input: the next event as a kind (0 none, 1 key, 2 move, 3 press, 4 release)
+// and three numbers in out; what the page holds now; dropping what waits.
+int zolmer_page_event(int* out);
+int zolmer_page_buttons();
+void zolmer_page_clear_events();
+// 1 while paused, 2 once after the page was hidden; the speed asked for.
+int zolmer_page_flags();
+double zolmer_page_speed();
+
+void zolmer_page_present(const std::uint8_t* rgba);
+void zolmer_page_tone(int frequency, double seconds);
+
+// The session: seed, start clock, a stored recording to resume (malloc'd, or
+// null) and the clock it had reached.
+double zolmer_page_seed();
+double zolmer_page_start_clock();
+char* zolmer_page_stored_recording();
+double zolmer_page_end_clock();
+void zolmer_page_record(const char* fresh, double clock, double lastClock);
+
+void zolmer_page_status(const char* what);
+void zolmer_page_ended(int code, const char* why);
+}

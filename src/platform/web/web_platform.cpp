@@ -1,0 +1,281 @@
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/message_box.h"
+#include "platform/web/page_calls.h"
+
+namespace zolmer {
+
+namespace {
+
+enum PageEvent : int { kEventKey = 1, kEventMove = 2, kEventDown = 3, kEventUp = 4 };
+// A key event carries the simulation's key (a sign below 256, 256 + scan code
+// above) and what it means to a message box.
+enum PageBoxKey : int { kBoxNone = 0, kBoxNext = 1, kBoxPrevious = 2, kBoxChoose = 3, kBoxCancel = 4 };
+enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
+
+constexpr std::size_t kMaxQueuedKeys = 64;
+constexpr Millis kMaxLag = 1000;
+
+std::string SimKey(int code) {
+  if (code >= 256) return ScanKey(code - 256);
+  if (code > 0) return std::string(1, static_cast<char>(code));
+  return {};
+}
+
+std::uint32_t Component(std::uint8_t c) {
+  return (std::uint32_t{c} * 255 + 31) / 63;
+}
+
+void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
+  std::array<std::uint32_t, 16> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const Rgb& p = screen.Palette()[i];
+    rgb[i] = 0xFF000000u | Component(p[0]) << 16 | Component(p[1]) << 8 | Component(p[2]);
+  }
+  const auto& pixels = screen.Pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = rgb[pixels[i] & 15u];
+}
+
+// The first button whose label starts with the sign, either case; 0 when none.
+int ButtonOfLetter(const std::vector<std::string>& labels, char sign) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i].empty() && lower(labels[i][0]) == lower(sign)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(const WebOptions& options)
+    : Platform(options.startClock, options.seed),
+      speed_(options.speed > 0 ? options.speed : 1.0),
+      frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
+      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {
+  Rebase(zolmer_page_now(), 0);
+}
+
+// --- Pacing -----------------------------------------------------------------
+
+Millis WebPlatform::Target(double now) const {
+  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * (now - origin_)));
+}
+
+void WebPlatform::Rebase(double now, Millis lag) {
+  origin_ = now;
+  clockAtOrigin_ = Clock() + lag;
+}
+
+bool WebPlatform::TakePageState(double now) {
+  const int flags = zolmer_page_flags();
+  const double speed = zolmer_page_speed();
+  const Millis lag = std::clamp(Target(now) - Clock(), Millis{0}, kMaxLag);
+  if (speed > 0 && speed != speed_) {
+    speed_ = speed;
+    Rebase(now, lag);
+  }
+  // Time spent paused or away from the page is not caught up.
+  if ((flags & (kFlagPaused | kFlagWasAway)) != 0) Rebase(now, 0);
+  return (flags & kFlagPaused) == 0;
+}
+
+// --- Input ------------------------------------------------------------------
+
+void WebPlatform::TakeEvents() {
+  int event[3] = {0, 0, 0};
+  while (const int kind = zolmer_page_event(event)) {
+    switch (kind) {
+      case kEventKey: {
+        std::string key = SimKey(event[0]);
+        if (ScriptKeyName(key) && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+        break;
+      }
+      case kEventMove:
+        SetMouse(event[0], event[1]);
+        break;
+      case kEventDown:
+        SetMouse(event[1], event[2]);
+        held_ |= event[0];
+        pending_ |= event[0];
+        break;
+      case kEventUp:
+        SetMouse(event[1], event[2]);
+        held_ &= ~event[0];
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebPlatform::BeginPass() {
+  // The previous pass has read the quick click; from now on only held buttons count.
+  if (pendingSeen_) {
+    pending_ = 0;
+    pendingSeen_ = false;
+  }
+  passClock_ = Clock();
+}
+
+void WebPlatform::SetMouse(int x, int y) {
+  mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
+  mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void WebPlatform::SetReplayMouse(int x, int y, int buttons) {
+  SetMouse(x, y);
+  held_ = buttons;
+  pending_ = 0;
+}
+
+std::string WebPlatform::ReadKey() {
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  if (!replaying_) {
+    if (const auto name = ScriptKeyName(key)) recorder.Key(passClock_, *name);
+  }
+  return key;
+}
+
+int WebPlatform::MouseButtons() {
+  if (pending_ != 0) pendingSeen_ = true;
+  const int buttons = held_ | pending_;
+  if (!replaying_) recorder.Buttons(passClock_, buttons, mouseX_, mouseY_);
+  return buttons;
+}
+
+int WebPlatform::MouseX() {
+  if (!replaying_) recorder.Position(passClock_, mouseX_, mouseY_);
+  return mouseX_;
+}
+
+int WebPlatform::MouseY() {
+  if (!replaying_) recorder.Position(passClock_, mouseX_, mouseY_);
+  return mouseY_;
+}
+
+// --- Screen and sound ---------------------------------------------------------
+
+void WebPlatform::Present(const std::vector<std::uint32_t>& argb) {
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const std::uint32_t p = argb[i];
+    rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
+    rgba_[4 * i + 3] = 255;
+  }
+  zolmer_page_present(rgba_.data());
+}
+
+void WebPlatform::PresentIfChanged() {
+  const bool changed = screen.TakeChanged();
+  if (!changed && !redraw_) return;
+  redraw_ = false;
+  ConvertScreen(screen, frame_);
+  Present(frame_);
+}
+
+void WebPlatform::PlayTone(int frequency, Millis ms) {
+  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / speed_ / 1000.0);
+}
+
+// --- Message box ----------------------------------------------------------------
+
+int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
+  if (replaying_ && !answers_.empty()) {
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    AdvanceClock(answer.ms);
+    return answer.button;
+  }
+  // A recording that ends while its box was open goes on live from here.
+  const double start = zolmer_page_now();
+  const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+
+  const MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
+  const int count = static_cast<int>(layout.labels.size());
+  int highlighted = std::clamp(defaultButton, 1, count);
+  int pressed = 0;  // the button a held left press went down on
+  int answer = 0;
+
+  std::vector<std::uint32_t> background(frame_.size());
+  ConvertScreen(screen, background);
+  std::vector<std::uint32_t> picture;
+  zolmer_page_clear_events();
+  bool dirty = true;
+  while (answer == 0) {
+    if (dirty) {
+      picture = background;
+      DrawMessageBox(picture, layout, highlighted, pressed);
+      Present(picture);
+      dirty = false;
+    }
+    zolmer_page_frame();
+    int event[3] = {0, 0, 0};
+    while (answer == 0) {
+      const int kind = zolmer_page_event(event);
+      if (kind == 0) break;
+      if (kind == kEventKey) {
+        const int code = event[0];
+        switch (event[1]) {
+          case kBoxChoose:
+            answer = highlighted;
+            break;
+          case kBoxCancel:
+            answer = count;
+            break;
+          case kBoxNext:
+            highlighted = highlighted % count + 1;
+            break;
+          case kBoxPrevious:
+            highlighted = (highlighted + count - 2) % count + 1;
+            break;
+          default:
+            if (code == ' ') {
+              answer = highlighted;
+            } else if (code > ' ' && code < 127) {
+              answer = ButtonOfLetter(layout.labels, static_cast<char>(code));
+            }
+            break;
+        }
+        dirty = true;
+      } else if (kind == kEventDown || kind == kEventUp) {
+        SetMouse(event[1], event[2]);
+        if (event[0] != 1) continue;
+        const int at = ButtonAt(layout, mouseX_, mouseY_);
+        if (kind == kEventDown) {
+          pressed = at;
+          if (at != 0) highlighted = at;
+        } else {
+          if (at != 0 && at == pressed) answer = at;
+          pressed = 0;
+        }
+        dirty = true;
+      } else if (kind == kEventMove) {
+        SetMouse(event[0], event[1]);
+      }
+    }
+  }
+
+  // What was typed or clicked for the box stays with the box.
+  zolmer_page_clear_events();
+  held_ = zolmer_page_buttons();
+  pending_ = 0;
+  pendingSeen_ = false;
+  redraw_ = true;
+
+  // As a real clock would have, the clock moved on while the box was open.
+  const double end = zolmer_page_now();
+  const Millis open = std::llround(speed_ * (end - start));
+  AdvanceClock(open);
+  Rebase(end, lag);
+  recorder.Answer(passClock_, answer, open);
+  return answer;
+}
+
+}  // namespace zolmer
