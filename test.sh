@@ -50,3 +50,7 @@ for fuzzer in script_reader sim; do
   fi
   grep -E "^(Done|stat::number_of_executed_units)" "build-fuzz/fuzz_$fuzzer.log"
 done
+
+# The browser build, driven in headless Chromium against the release build's headless back end.
+echo "== web"
+tests/web/run.sh

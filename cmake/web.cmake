@@ -22,9 +22,13 @@ set_target_properties(zolmer_web PROPERTIES OUTPUT_NAME zolmer SUFFIX ".js" RUNT
                                                                               ${CMAKE_BINARY_DIR})
 
 # The page and its script sit beside the program.
+set(ZOLMER_PAGE_FILES)
 foreach(page_file index.html page.js)
   add_custom_command(
-    TARGET zolmer_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/${page_file}
-            ${CMAKE_BINARY_DIR}/${page_file})
+    OUTPUT ${CMAKE_BINARY_DIR}/${page_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/${page_file}
+            ${CMAKE_BINARY_DIR}/${page_file}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/${page_file})
+  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
+add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})

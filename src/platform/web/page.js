@@ -312,7 +312,7 @@
     storedRecording: stored ? stored.text : '',
     storedEndClock: stored ? stored.endClock : 0,
     speed: clampSpeed(params.has('speed') ? Number(params.get('speed')) || 1 : 1),
-    paused: false,
+    paused: params.has('paused'),
     buttonsHeld: 0,
 
     nextEvent: function (heap32, at) {
