@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the simulator as a static web page into build-web/ (open
 # build-web/index.html through a local server, see README) and reports the
-# compressed size of everything the page loads.
+# compressed size of everything the page loads. Arguments go to CMake
+# (test.sh passes -DZOLMER_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh web
 # The packaged Emscripten's optimizer finds acorn only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build build-web -j"$(nproc)"
 total=0
 for f in index.html page.js zolmer.js zolmer.wasm; do

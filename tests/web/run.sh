@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/install-deps.sh browser
-./web.sh
+./web.sh -DZOLMER_WERROR=ON
 
 # puppeteer-core only talks to a browser; nothing may fetch one.
 export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROMIUM_DOWNLOAD=1

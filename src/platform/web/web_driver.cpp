@@ -165,10 +165,10 @@ void Run() {
     if (wallLag > 1000.0) io.Rebase(zolmer_page_now(), 0);
     Flush(io);
   }
+  const int status = Shutdown(*sim, io.ExitCode());
   io.PresentIfChanged();
   Flush(io);
-  io.CloseFile();
-  zolmer_page_ended(io.ExitCode(), io.FileError().empty() ? "" : ("writing the log failed: " + io.FileError()).c_str());
+  zolmer_page_ended(status, io.FileError().empty() ? "" : ("writing the log failed: " + io.FileError()).c_str());
 }
 
 }  // namespace
