@@ -10,8 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "platform/sdl/key_map.h"
 #include "platform/message_box.h"
+#include "platform/sdl/key_map.h"
 
 namespace zolmer {
 
