@@ -242,6 +242,23 @@ try {
     face === '192,192,192' && faceAfter !== face && !(await page.evaluate(() => window.zolmer.ended())),
     `box centre ${face}, after ${faceAfter}`);
 
+  // --- A hidden tab stops the clock, which is not caught up after ----------------------
+  const clockNow = async () => JSON.parse(await page.evaluate(() => window.zolmer.dump())).Clock;
+  const beforeHiding = await clockNow();
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(3000);
+  const whileHidden = await clockNow();
+  await page.bringToFront();
+  await sleep(500);
+  const afterReturn = await clockNow();
+  const said = await page.evaluate(() => document.getElementById('status').textContent);
+  await other.close();
+  check('a hidden page pauses the simulation and says so on return',
+    whileHidden - beforeHiding < 1000 && afterReturn - whileHidden < 1500 && said.includes('hidden'),
+    `clock moved ${whileHidden - beforeHiding} ms while hidden for 3000 ms, ` +
+      `${afterReturn - whileHidden} ms in the 500 ms after; status "${said}"`);
+
   // --- Downloads and the headless replay ---------------------------------------------
   await page.keyboard.press('k');
   await sleep(200);
