@@ -29,12 +29,12 @@ class RecordedPlatform final : public HeadlessPlatform {
  public:
   explicit RecordedPlatform(std::uint64_t seed) : HeadlessPlatform(seed) {}
 
-  Recorder recorder;
+  BrowserRecorder recorder;
   Millis passClock = 0;
 
   std::string ReadKey() override {
     std::string key = HeadlessPlatform::ReadKey();
-    if (const auto name = ScriptKeyName(key)) recorder.Key(passClock, *name);
+    if (const auto name = BrowserKeyName(key)) recorder.Key(passClock, *name);
     return key;
   }
   int MouseButtons() override {
@@ -182,11 +182,11 @@ TEST(BrowserRecording, NamesOnlyKeysTheScriptCanSay) {
       {"\r", std::nullopt},
       {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScriptKeyName(c.key), c.name) << "key of " << c.key.size() << " bytes";
+  for (const Case& c : cases) EXPECT_EQ(BrowserKeyName(c.key), c.name) << "key of " << c.key.size() << " bytes";
 }
 
 TEST(BrowserRecording, WritesEachInputAtItsPassWithWaitsBetween) {
-  Recorder r;
+  BrowserRecorder r;
   r.Begin("1.0", 42, 59000000, 1000);
   r.Key(1000, "F1");
   r.Buttons(1500, 1, 10, 20);

@@ -34,7 +34,7 @@ const char* ButtonName(int buttons) {
 
 }  // namespace
 
-std::optional<std::string> ScriptKeyName(const std::string& key) {
+std::optional<std::string> BrowserKeyName(const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     for (const NamedScan& named : kNamedScans) {
       if (key[1] == static_cast<char>(named.scan)) return std::string(named.name);
@@ -55,7 +55,7 @@ std::string ClockText(Millis clock) {
   return text;
 }
 
-void Recorder::Begin(const std::string& version, std::uint64_t seed, Millis sessionStart, Millis startClock) {
+void BrowserRecorder::Begin(const std::string& version, std::uint64_t seed, Millis sessionStart, Millis startClock) {
   text_ = "# Zolmer session recorded in the browser by version " + version + "\n";
   text_ += "# seed " + std::to_string(seed) + "\n";
   text_ += "# start " + ClockText(sessionStart) + "\n";
@@ -65,7 +65,7 @@ void Recorder::Begin(const std::string& version, std::uint64_t seed, Millis sess
   x_ = y_ = buttons_ = 0;
 }
 
-void Recorder::Continue(std::string text, Millis lastClock, int mouseX, int mouseY, int buttons) {
+void BrowserRecorder::Continue(std::string text, Millis lastClock, int mouseX, int mouseY, int buttons) {
   text_ = std::move(text);
   taken_ = text_.size();
   lastClock_ = lastClock;
@@ -74,7 +74,7 @@ void Recorder::Continue(std::string text, Millis lastClock, int mouseX, int mous
   buttons_ = buttons;
 }
 
-void Recorder::Line(Millis passClock, const std::string& line) {
+void BrowserRecorder::Line(Millis passClock, const std::string& line) {
   if (passClock > lastClock_) {
     text_ += "wait " + std::to_string(passClock - lastClock_) + "\n";
     lastClock_ = passClock;
@@ -83,11 +83,11 @@ void Recorder::Line(Millis passClock, const std::string& line) {
   text_ += '\n';
 }
 
-void Recorder::Key(Millis passClock, const std::string& name) {
+void BrowserRecorder::Key(Millis passClock, const std::string& name) {
   Line(passClock, "key " + name);
 }
 
-void Recorder::Buttons(Millis passClock, int buttons, int x, int y) {
+void BrowserRecorder::Buttons(Millis passClock, int buttons, int x, int y) {
   if (buttons == buttons_ && (buttons == 0 || (x == x_ && y == y_))) return;
   if (buttons == 0) {
     Line(passClock, "release");
@@ -101,7 +101,7 @@ void Recorder::Buttons(Millis passClock, int buttons, int x, int y) {
 
 // A position read with no button held: a hold and a release at once leave the
 // replay's mouse there with no button down.
-void Recorder::Position(Millis passClock, int x, int y) {
+void BrowserRecorder::Position(Millis passClock, int x, int y) {
   if (x == x_ && y == y_) return;
   if (buttons_ != 0) {
     Line(passClock, std::string("hold ") + ButtonName(buttons_) + " " + std::to_string(x) + " " + std::to_string(y));
@@ -113,11 +113,11 @@ void Recorder::Position(Millis passClock, int x, int y) {
   y_ = y;
 }
 
-void Recorder::Answer(Millis passClock, int button, Millis openMillis) {
+void BrowserRecorder::Answer(Millis passClock, int button, Millis openMillis) {
   Line(passClock, "answer " + std::to_string(button) + " " + std::to_string(openMillis));
 }
 
-std::string Recorder::TakeNew() {
+std::string BrowserRecorder::TakeNew() {
   std::string fresh = text_.substr(taken_);
   taken_ = text_.size();
   return fresh;

@@ -14,12 +14,12 @@ namespace zolmer {
 // The script's name for a key ReadKey can return ("F1", "Space", "a"), or
 // nothing when the script cannot say it; such keys are never given to the
 // simulation, so that every run stays replayable.
-std::optional<std::string> ScriptKeyName(const std::string& key);
+std::optional<std::string> BrowserKeyName(const std::string& key);
 
 // "HH:MM:SS.mmm" of a clock in ms since midnight (past midnight it counts on).
 std::string ClockText(Millis clock);
 
-class Recorder {
+class BrowserRecorder {
  public:
   // The header says how to replay; lines are measured from startClock, the
   // clock when start-up has ended.

@@ -91,7 +91,7 @@ void WebPlatform::TakeEvents() {
     switch (kind) {
       case kEventKey: {
         std::string key = SimKey(event[0]);
-        if (ScriptKeyName(key) && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+        if (BrowserKeyName(key) && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
         break;
       }
       case kEventMove:
@@ -137,7 +137,7 @@ std::string WebPlatform::ReadKey() {
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   if (!replaying_) {
-    if (const auto name = ScriptKeyName(key)) recorder.Key(passClock_, *name);
+    if (const auto name = BrowserKeyName(key)) recorder.Key(passClock_, *name);
   }
   return key;
 }

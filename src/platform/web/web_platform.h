@@ -24,7 +24,7 @@ class WebPlatform final : public Platform {
  public:
   explicit WebPlatform(const WebOptions& options);
 
-  Recorder recorder;
+  BrowserRecorder recorder;
 
   // Pacing. Where the clock should be at the page's time now (ms).
   Millis Target(double now) const;
