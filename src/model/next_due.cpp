@@ -21,13 +21,21 @@ Millis NextDueClock(const Sim& sim) {
     return next;
   }
   Millis due = kNothingDue;
-  // A time t is acted on by the first pass whose clock is above it.
+  // A time t is acted on by the first pass whose clock is above it; one the
+  // clock has jumped past within a pass (a tone) by the next pass.
   const auto consider = [&](Millis t) {
-    if (t != kNothingDue && t + 1 > now) due = std::min(due, t + 1);
+    if (t != kNothingDue) due = std::min(due, std::max(t + 1, next));
   };
   consider(st.BlinkDue);
   consider(st.NextSecondDue);
-  consider(st.SwitchMoveDue.Earliest());
+  if (st.SwitchMoveDue.Earliest() >= now) {
+    consider(st.SwitchMoveDue.Earliest());
+  } else {
+    // A time left from a movement commanded back stays without effect.
+    for (int w = 1; w <= kSwitchCount; ++w) {
+      if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w]) consider(st.SwitchMoveDue[w]);
+    }
+  }
   consider(st.SwitchLockUntil.Earliest());
   consider(st.SignalEndReleaseTime.Earliest());
   consider(st.SignalReleaseTime.Earliest());

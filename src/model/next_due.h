@@ -8,8 +8,7 @@ namespace zolmer {
 
 // The clock of the next pass that acts without input: the pass after the
 // earliest stored due time, blink or second tick; the next pass while a step
-// has work waiting for it. Due times at or before the clock have had their
-// passes already and are left out.
+// has work waiting for it.
 Millis NextDueClock(const Sim& sim);
 
 }  // namespace zolmer

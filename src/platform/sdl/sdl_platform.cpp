@@ -243,12 +243,10 @@ void SdlPlatform::PaceBeforePass() {
     }
     PresentIfDue(now);
     if (options_.verbose) ReportPacing(now);
-    // Nothing can happen before the next due pass but input; a changed screen
-    // may have consequences in the next passes, so look again within a frame.
-    auto wake = pacer_.WallOf(nextDue_ ? nextDue_() : Clock() + 1);
-    if (hasHeld_) wake = pacer_.WallOf(Clock() + 1);
+    // Nothing can happen before the next due pass but input. What changed the
+    // screen may have consequences in the next pass, so that one runs anyway.
+    auto wake = pacer_.WallOf(changedSinceWake_ || hasHeld_ || !nextDue_ ? Clock() + 1 : nextDue_());
     if (presentWaiting_) wake = std::min(wake, pacer_.NextPresent());
-    if (changedSinceWake_) wake = std::min(wake, now + Pacer::kFrame);
     changedSinceWake_ = false;
     if (hasHeld_) {
       std::this_thread::sleep_until(wake);

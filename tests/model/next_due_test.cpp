@@ -1,0 +1,71 @@
+#include "model/next_due.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "soak/random_session.h"
+#include "support/test_sim.h"
+
+namespace zolmer {
+namespace {
+
+using testing::TestSim;
+
+TEST(NextDueClock, IsThePassAfterTheEarliestDueTimeOrTheNextPassWhenWorkWaits) {
+  TestSim t;
+  Station& st = t.st();
+  t.Passes(2000);
+  while (NextDueClock(*t.sim) < t.io->Clock() + 4) t.Passes(1);
+  const Millis now = t.io->Clock();
+  EXPECT_LE(NextDueClock(*t.sim), std::min(st.BlinkDue, st.NextSecondDue) + 1);
+
+  st.SwitchLockUntil.Set(5, now + 2);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 3);
+  // A time the clock jumped past (a tone within a pass) is acted on next pass.
+  st.SectionLeaveDue.Set(7, now - 10);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+  st.SectionLeaveDue.Set(7, 0);
+  st.SectionLeaveDue.Refresh();
+  EXPECT_EQ(NextDueClock(*t.sim), now + 3);
+
+  st.RouteRequestReady = 1;
+  st.RouteMode = 1;
+  EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+}
+
+// What the window relies on to sleep: once a pass has left the screen as it
+// was, no pass before NextDueClock changes the screen or the log unless input
+// comes, from any state a session reaches.
+TEST(NextDueClock, NoPassBeforeItChangesTheScreenOrTheLog) {
+  for (const std::uint64_t seed : {3ULL, 4ULL, 9ULL}) {
+    SCOPED_TRACE(seed);
+    TestSim t(true, seed);
+    t.io->SetFallbackAnswer(true);
+    int quiet = 0;
+    for (const SessionCommand& c : RandomSession(seed, 300)) {
+      if (!ApplyCommand(*t.sim, *t.io, c)) break;
+      // The window looks again at the next pass while the screen changes.
+      for (int n = 0; n < 100; ++n) {
+        const auto pixels = t.io->screen.Pixels();
+        const auto palette = t.io->screen.Palette();
+        RunPass(*t.sim);
+        if (t.io->screen.Pixels() == pixels && t.io->screen.Palette() == palette) break;
+      }
+      const Millis next = NextDueClock(*t.sim);
+      if (next <= t.io->Clock() + 1) continue;
+      const auto pixels = t.io->screen.Pixels();
+      const auto palette = t.io->screen.Palette();
+      const std::string log = t.Log();
+      while (t.io->Clock() < next - 1) RunPass(*t.sim);
+      ASSERT_EQ(t.io->screen.Pixels(), pixels) << DescribeCommand(c);
+      ASSERT_EQ(t.io->screen.Palette(), palette) << DescribeCommand(c);
+      ASSERT_EQ(t.Log(), log) << DescribeCommand(c);
+      ++quiet;
+    }
+    EXPECT_GT(quiet, 50);
+  }
+}
+
+}  // namespace
+}  // namespace zolmer
