@@ -117,7 +117,8 @@ SdlPlatform::SdlPlatform(const WindowOptions& options)
     : Platform(WallMillisSinceMidnight(), ChooseSeed(options)),
       options_(options),
       pacer_(options.speed, WallClock::now(), Clock()),
-      frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+      frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
+      converted_(frame_.size()) {
   auto now = WallClock::now();
   lastPump_ = now;
   lastClose_ = now - 1h;
@@ -426,15 +427,25 @@ void SdlPlatform::PresentIfDue(WallClock::time_point now) {
     presentWaiting_ = true;
     return;
   }
+  presentWaiting_ = false;
+  const bool upload = (screenChanged_ || uploadNeeded_) && ConvertChanged();
+  screenChanged_ = false;
+  // Nor is one whose change nobody can see (a blink colour no pixel shows).
+  if (!upload && !redrawNeeded_) return;
   auto cpuBefore = ProcessCpuTime();
   const bool answer = pacer_.AnswerWaiting();
-  if (screenChanged_ || uploadNeeded_) UploadScreen();
+  if (upload) UploadScreen();
   Redraw();
-  screenChanged_ = false;
-  presentWaiting_ = false;
   pacer_.NotePresent(now, std::chrono::duration_cast<Pacer::Duration>(ProcessCpuTime() - cpuBefore));
   ++presents_;
   if (options_.verbose && answer) std::fprintf(stderr, "answer presented at %.3f ms\n", RealMillis());
+}
+
+bool SdlPlatform::ConvertChanged() {
+  ConvertScreen(screen, converted_);
+  if (!uploadNeeded_ && converted_ == frame_) return false;
+  frame_.swap(converted_);
+  return true;
 }
 
 // Under --verbose, every ten seconds: how well the clock keeps to the wall.
@@ -452,7 +463,6 @@ void SdlPlatform::ReportPacing(WallClock::time_point now) {
 }
 
 void SdlPlatform::UploadScreen() {
-  ConvertScreen(screen, frame_);
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
   uploadNeeded_ = false;
 }

@@ -62,6 +62,9 @@ class SdlPlatform final : public Platform {
 
   void PresentIfDue(WallClock::time_point now);
   void ReportPacing(WallClock::time_point now);
+  // Converts the screen into frame_; false when that is the picture the
+  // texture holds already.
+  bool ConvertChanged();
   void UploadScreen();
   void Show(const std::vector<std::uint32_t>& frame);
   void Redraw();
@@ -91,9 +94,10 @@ class SdlPlatform final : public Platform {
   WallClock::time_point reportStart_;
   Millis reportClock_ = 0;
   std::chrono::nanoseconds reportCpu_{0};
-  bool uploadNeeded_ = true;   // the texture does not hold the screen
-  bool redrawNeeded_ = false;  // the window lost its picture
-  std::vector<std::uint32_t> frame_;
+  bool uploadNeeded_ = true;              // the texture does not hold the screen
+  bool redrawNeeded_ = false;             // the window lost its picture
+  std::vector<std::uint32_t> frame_;      // the picture the texture holds
+  std::vector<std::uint32_t> converted_;  // the screen, converted to compare
 
   std::deque<std::string> keys_;
   int mouseX_ = 0;
