@@ -126,7 +126,9 @@ SdlPlatform::SdlPlatform(const WindowOptions& options)
   reportClock_ = Clock();
   reportCpu_ = ProcessCpuTime();
 
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window's own pixels, not a renderer behind them, so that sending a
+  // changed part costs that part only.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The close button asks the quit question; it must not also end SDL's loop.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   int scale = std::max(1, options.scale);
@@ -138,26 +140,12 @@ SdlPlatform::SdlPlatform(const WindowOptions& options)
     openError_ = SDL_GetError();
     return;
   }
-  // No vsync: presenting must never hold up the passes.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
+  // The picture goes to the window's own surface, scaled here, so that a
+  // present sends only the part that changed.
+  if (!PresentPicture(frame_, {})) {
     openError_ = SDL_GetError();
     return;
   }
-  if (SDL_RendererInfo info; options.verbose && SDL_GetRendererInfo(renderer_, &info) == 0) {
-    std::fprintf(stderr, "renderer %s\n", info.name);
-  }
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (texture_ == nullptr) {
-    openError_ = SDL_GetError();
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
   SDL_StartTextInput();
   if (!options.mute) OpenAudio();
 }
@@ -167,8 +155,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -401,8 +388,8 @@ int SdlPlatform::MouseButtons() {
 
 // Outside the picture (letterbox bars) the mouse is at the nearest edge.
 void SdlPlatform::SetMouse(int x, int y) {
-  mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
-  mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
+  mouseX_ = box_.PictureX(x);
+  mouseY_ = box_.PictureY(y);
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -428,24 +415,58 @@ void SdlPlatform::PresentIfDue(WallClock::time_point now) {
     return;
   }
   presentWaiting_ = false;
-  const bool upload = (screenChanged_ || uploadNeeded_) && ConvertChanged();
+  std::vector<BoxRect> changed;
+  const bool upload = (screenChanged_ || uploadNeeded_) && ConvertChanged(changed);
   screenChanged_ = false;
   // Nor is one whose change nobody can see (a blink colour no pixel shows).
   if (!upload && !redrawNeeded_) return;
   auto cpuBefore = ProcessCpuTime();
   const bool answer = pacer_.AnswerWaiting();
-  if (upload) UploadScreen();
-  Redraw();
+  shown_ = &frame_;
+  PresentPicture(frame_, redrawNeeded_ || uploadNeeded_ ? std::vector<BoxRect>{} : changed);
+  uploadNeeded_ = false;
   pacer_.NotePresent(now, std::chrono::duration_cast<Pacer::Duration>(ProcessCpuTime() - cpuBefore));
   ++presents_;
   if (options_.verbose && answer) std::fprintf(stderr, "answer presented at %.3f ms\n", RealMillis());
 }
 
-bool SdlPlatform::ConvertChanged() {
+bool SdlPlatform::ConvertChanged(std::vector<BoxRect>& changed) {
   ConvertScreen(screen, converted_);
-  if (!uploadNeeded_ && converted_ == frame_) return false;
+  changed = ChangedRects(converted_, frame_);
+  if (!uploadNeeded_ && changed.empty()) return false;
   frame_.swap(converted_);
   return true;
+}
+
+bool SdlPlatform::PresentPicture(const std::vector<std::uint32_t>& picture, const std::vector<BoxRect>& parts) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  bool whole = parts.empty();
+  if (scaled_ == nullptr || scaled_->w != surface->w || scaled_->h != surface->h) {
+    if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled_ == nullptr) return false;
+    box_ = FitPicture(surface->w, surface->h);
+    whole = true;
+  }
+  auto* pixels = static_cast<std::uint32_t*>(scaled_->pixels);
+  const int pitch = scaled_->pitch / static_cast<int>(sizeof(std::uint32_t));
+  if (whole) {
+    SDL_FillRect(scaled_, nullptr, SDL_MapRGB(scaled_->format, 0, 0, 0));
+    ScaleInto(picture, box_, {0, 0, kScreenWidth, kScreenHeight}, pixels, pitch);
+    SDL_BlitSurface(scaled_, nullptr, surface, nullptr);
+    redrawNeeded_ = false;
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  std::vector<SDL_Rect> rects;
+  for (const BoxRect& part : parts) {
+    const BoxRect r = ScaleInto(picture, box_, part, pixels, pitch);
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_Rect target = rect;
+    SDL_BlitSurface(scaled_, &rect, surface, &target);
+    rects.push_back(rect);
+  }
+  return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
 // Under --verbose, every ten seconds: how well the clock keeps to the wall.
@@ -462,23 +483,15 @@ void SdlPlatform::ReportPacing(WallClock::time_point now) {
   presents_ = 0;
 }
 
-void SdlPlatform::UploadScreen() {
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-  uploadNeeded_ = false;
-}
-
 void SdlPlatform::Show(const std::vector<std::uint32_t>& frame) {
-  SDL_UpdateTexture(texture_, nullptr, frame.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  boxPicture_ = frame;
+  shown_ = &boxPicture_;
   uploadNeeded_ = true;
-  Redraw();
+  PresentPicture(boxPicture_, {});
 }
 
 void SdlPlatform::Redraw() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-  redrawNeeded_ = false;
+  PresentPicture(*shown_, {});
 }
 
 // --- Message box ---------------------------------------------------------------
@@ -554,7 +567,7 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       case SDL_MOUSEBUTTONDOWN:
         SetMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          pressed = ButtonAt(layout, event.button.x, event.button.y);
+          pressed = ButtonAt(layout, mouseX_, mouseY_);
           if (pressed != 0) highlighted = pressed;
           dirty = true;
         }
@@ -562,7 +575,7 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       case SDL_MOUSEBUTTONUP:
         SetMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          int released = ButtonAt(layout, event.button.x, event.button.y);
+          int released = ButtonAt(layout, mouseX_, mouseY_);
           if (released != 0 && released == pressed) answer = released;
           pressed = 0;
           dirty = true;

@@ -15,6 +15,7 @@
 #include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_options.h"
+#include "platform/sdl/window_picture.h"
 
 namespace zolmer {
 
@@ -24,7 +25,7 @@ class SdlPlatform final : public Platform {
   explicit SdlPlatform(const WindowOptions& options);
   ~SdlPlatform() override;
 
-  bool Ready() const { return renderer_ != nullptr && texture_ != nullptr; }
+  bool Ready() const { return scaled_ != nullptr && openError_.empty(); }
   const std::string& OpenError() const { return openError_; }
 
   // Called before every pass: returns at once while passes are owed, serving
@@ -62,10 +63,12 @@ class SdlPlatform final : public Platform {
 
   void PresentIfDue(WallClock::time_point now);
   void ReportPacing(WallClock::time_point now);
-  // Converts the screen into frame_; false when that is the picture the
-  // texture holds already.
-  bool ConvertChanged();
-  void UploadScreen();
+  // Converts the screen into frame_, with the parts that differ from what it
+  // held; false when nothing does.
+  bool ConvertChanged(std::vector<BoxRect>& changed);
+  // Sends the parts of the picture to the window, all of it when parts is
+  // empty or the window changed size; false when the window has no surface.
+  bool PresentPicture(const std::vector<std::uint32_t>& picture, const std::vector<BoxRect>& parts);
   void Show(const std::vector<std::uint32_t>& frame);
   void Redraw();
 
@@ -73,8 +76,8 @@ class SdlPlatform final : public Platform {
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* scaled_ = nullptr;  // the window's picture, scaled, in one known format
+  Letterbox box_;
   SDL_AudioDeviceID audio_ = 0;
   int audioRate_ = 0;
   double tonePhase_ = 0.0;
@@ -94,10 +97,12 @@ class SdlPlatform final : public Platform {
   WallClock::time_point reportStart_;
   Millis reportClock_ = 0;
   std::chrono::nanoseconds reportCpu_{0};
-  bool uploadNeeded_ = true;              // the texture does not hold the screen
-  bool redrawNeeded_ = false;             // the window lost its picture
-  std::vector<std::uint32_t> frame_;      // the picture the texture holds
-  std::vector<std::uint32_t> converted_;  // the screen, converted to compare
+  bool uploadNeeded_ = true;               // the texture does not hold the screen
+  bool redrawNeeded_ = false;              // the window lost its picture
+  std::vector<std::uint32_t> frame_;       // the picture the texture holds
+  std::vector<std::uint32_t> converted_;   // the screen, converted to compare
+  std::vector<std::uint32_t> boxPicture_;  // the screen with a message box over it
+  const std::vector<std::uint32_t>* shown_ = &frame_;
 
   std::deque<std::string> keys_;
   int mouseX_ = 0;
