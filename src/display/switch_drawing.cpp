@@ -183,7 +183,7 @@ void SwitchTimerStep(Sim& sim) {
         st.SwitchMoveDue.Set(w, 0);
       }
     }
-    st.SwitchMoveDue.Refresh();
+    if (!st.GuardsForcedOpen) st.SwitchMoveDue.Refresh();
   }
   if (st.GuardsForcedOpen || !st.SwitchLockUntil.NoneDue(now)) {
     for (int w = 1; w <= kSwitchCount; ++w) {
@@ -193,7 +193,7 @@ void SwitchTimerStep(Sim& sim) {
         st.SwitchLockUntil.Set(w, 0);
       }
     }
-    st.SwitchLockUntil.Refresh();
+    if (!st.GuardsForcedOpen) st.SwitchLockUntil.Refresh();
   }
 }
 

@@ -367,7 +367,8 @@ struct Station {
   // Not part of the state (never dumped): what the guarded steps keep to skip
   // work that cannot change anything.
   EntryCandidates EntryLines;
-  // For tests: every guarded step runs as if its guard were open.
+  // For tests: every guarded step runs as if its guard were open, and the
+  // guards are not kept (their bounds may lie low; they are unused then).
   bool GuardsForcedOpen = false;
 };
 

@@ -239,7 +239,7 @@ void ApplyDueTimes(Sim& sim) {
         st.SignalEndReleaseTime.Set(g, 0);
       }
     }
-    st.SignalEndReleaseTime.Refresh();
+    if (!st.GuardsForcedOpen) st.SignalEndReleaseTime.Refresh();
   }
   if (runs(st.SignalReleaseTime)) {
     for (int g = 1; g <= kSignalCount; ++g) {
@@ -249,7 +249,7 @@ void ApplyDueTimes(Sim& sim) {
         DrawSignal(sim, g);
       }
     }
-    st.SignalReleaseTime.Refresh();
+    if (!st.GuardsForcedOpen) st.SignalReleaseTime.Refresh();
   }
   if (runs(st.SectionEnterDue)) {
     for (int s = 1; s <= kSectionCount; ++s) {
@@ -265,7 +265,7 @@ void ApplyDueTimes(Sim& sim) {
       DrawTrainNumber(sim, s);
       st.SectionEnterDue.Set(s, 0);
     }
-    st.SectionEnterDue.Refresh();
+    if (!st.GuardsForcedOpen) st.SectionEnterDue.Refresh();
   }
   if (runs(st.SwitchEnterDue)) {
     for (int w = 1; w <= kSwitchCount; ++w) {
@@ -275,7 +275,7 @@ void ApplyDueTimes(Sim& sim) {
       DrawSwitch(sim, w);
       st.SwitchEnterDue.Set(w, -1);
     }
-    st.SwitchEnterDue.Refresh();
+    if (!st.GuardsForcedOpen) st.SwitchEnterDue.Refresh();
   }
   if (runs(st.SwitchLeaveDue)) {
     for (int w = 1; w <= kSwitchCount; ++w) {
@@ -284,7 +284,7 @@ void ApplyDueTimes(Sim& sim) {
       DrawSwitch(sim, w);
       st.SwitchLeaveDue.Set(w, -1);
     }
-    st.SwitchLeaveDue.Refresh();
+    if (!st.GuardsForcedOpen) st.SwitchLeaveDue.Refresh();
   }
   if (runs(st.SectionLeaveDue)) {
     for (int s = 1; s <= kSectionCount; ++s) {
@@ -294,7 +294,7 @@ void ApplyDueTimes(Sim& sim) {
       DrawTrainNumber(sim, s);
       st.SectionLeaveDue.Set(s, 0);
     }
-    st.SectionLeaveDue.Refresh();
+    if (!st.GuardsForcedOpen) st.SectionLeaveDue.Refresh();
   }
 }
 

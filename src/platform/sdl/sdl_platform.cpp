@@ -415,19 +415,21 @@ void SdlPlatform::PresentIfDue(WallClock::time_point now) {
     return;
   }
   presentWaiting_ = false;
+  // Converting and comparing count as presenting, seen or not.
+  auto cpuBefore = ProcessCpuTime();
+  const bool answer = pacer_.AnswerWaiting();
   std::vector<BoxRect> changed;
   const bool upload = (screenChanged_ || uploadNeeded_) && ConvertChanged(changed);
   screenChanged_ = false;
   // Nor is one whose change nobody can see (a blink colour no pixel shows).
-  if (!upload && !redrawNeeded_) return;
-  auto cpuBefore = ProcessCpuTime();
-  const bool answer = pacer_.AnswerWaiting();
-  shown_ = &frame_;
-  PresentPicture(frame_, redrawNeeded_ || uploadNeeded_ ? std::vector<BoxRect>{} : changed);
-  uploadNeeded_ = false;
+  if (upload || redrawNeeded_) {
+    shown_ = &frame_;
+    PresentPicture(frame_, redrawNeeded_ || uploadNeeded_ ? std::vector<BoxRect>{} : changed);
+    uploadNeeded_ = false;
+    ++presents_;
+    if (options_.verbose && answer) std::fprintf(stderr, "answer presented at %.3f ms\n", RealMillis());
+  }
   pacer_.NotePresent(now, std::chrono::duration_cast<Pacer::Duration>(ProcessCpuTime() - cpuBefore));
-  ++presents_;
-  if (options_.verbose && answer) std::fprintf(stderr, "answer presented at %.3f ms\n", RealMillis());
 }
 
 bool SdlPlatform::ConvertChanged(std::vector<BoxRect>& changed) {
