@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Presents nobody asked for take at most 1/kPresentShare of the processor...
-constexpr int kPresentShare = 40;
+constexpr int kPresentShare = 80;
 // ...but still come a few times a second.
 constexpr Pacer::Duration kSlowestPresent = 250ms;
 // How long after an input its consequences are shown at frame rate.

@@ -47,10 +47,10 @@ TEST(Pacer, AnswersInputAtOnceThenAtFrameRateAndSpacesOtherChangesByTheirCost) {
   EXPECT_TRUE(p.PresentDue(t));
   p.NotePresent(t, 5ms);  // a slow renderer: 5 ms a present, smoothed to 1.25
   p.NotePresent(t, 5ms);  // 2.19
-  p.NotePresent(t, 5ms);  // 2.89: background presents 40 times that apart
-  EXPECT_FALSE(p.PresentDue(t + 100ms));
-  EXPECT_TRUE(p.PresentDue(t + 116ms));
-  EXPECT_EQ(p.NextPresent(), t + 40 * 2890625ns);
+  p.NotePresent(t, 5ms);  // 2.89: background presents 80 times that apart
+  EXPECT_FALSE(p.PresentDue(t + 200ms));
+  EXPECT_TRUE(p.PresentDue(t + 232ms));
+  EXPECT_EQ(p.NextPresent(), t + 80 * 2890625ns);
 
   // Input: the next present goes out at once, whenever the last was.
   t += 10ms;
@@ -63,9 +63,9 @@ TEST(Pacer, AnswersInputAtOnceThenAtFrameRateAndSpacesOtherChangesByTheirCost) {
   EXPECT_FALSE(p.PresentDue(t + 15ms));
   EXPECT_TRUE(p.PresentDue(t + Pacer::kFrame));
   EXPECT_EQ(p.NextPresent(), t + Pacer::kFrame);
-  // ...and then spaced again (by 40 times the cost, now 3.42 ms).
-  EXPECT_FALSE(p.PresentDue(t + 120ms));
-  EXPECT_TRUE(p.PresentDue(t + 140ms));
+  // ...and then spaced again (by 80 times the cost, now 3.42 ms, at most 250 ms).
+  EXPECT_FALSE(p.PresentDue(t + 240ms));
+  EXPECT_TRUE(p.PresentDue(t + 250ms));
 }
 
 }  // namespace
