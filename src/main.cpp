@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,22 @@ constexpr std::string_view kUsage =
     "  --desktop         as started from the desktop menu: work in $XDG_DATA_HOME/zolmer/\n"
     "                    (default ~/.local/share/zolmer/), made if missing; otherwise the\n"
     "                    log goes to the working directory\n"
+    "  --record FILE     record the window session to FILE instead of beside the log\n"
+    "                    (ZOLMER.REC; a recording already there is kept under a dated name)\n"
+    "  --no-record       do not record the window session\n"
+    "  --replay FILE     play a recording back in the window at --speed, then go on live,\n"
+    "                    recording to a new file that begins with the replayed part\n"
+    "  --resume [FILE]   catch up with a recording (default: the most recent one) at full\n"
+    "                    speed, then go on live from where it stopped, appending to it\n"
     "  --headless        run without a window, from the script given by --script\n"
     "  --script FILE     the commands of a headless run\n"
     "  --verbose         report the seed and other details on stderr\n"
     "  --help            show this text\n"
-    "  --version         show the version\n";
+    "  --version         show the version\n"
+    "\n"
+    "In the window, Pause or F9 stops and restarts the clock, F7 halves and F8 doubles\n"
+    "the speed (0.1 to 1000); the title shows the speed. A recording is a headless\n"
+    "script: zolmer --headless --script ZOLMER.REC replays it.\n";
 
 int Bad(const std::string& what) {
   std::cerr << "zolmer: " << what << "\n(see zolmer --help)\n";
@@ -82,7 +94,8 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string_view v;
-    if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed") {
+    if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed" ||
+        arg == "--record" || arg == "--replay") {
       const auto first = given.find(arg);
       if (first != given.end() && i + 1 < argc) {
         return Bad(std::string(arg) + " is given twice: '" + zolmer::QuoteScriptText(first->second) + "' and '" +
@@ -90,7 +103,10 @@ int main(int argc, char** argv) {
       }
       if (i + 1 < argc) given.emplace(arg, argv[i + 1]);
     }
-    if ((arg == "--fullscreen" || arg == "--scale" || arg == "--speed") && windowOnly.empty()) windowOnly = arg;
+    const bool session = arg == "--record" || arg == "--no-record" || arg == "--replay" || arg == "--resume";
+    if ((arg == "--fullscreen" || arg == "--scale" || arg == "--speed" || session) && windowOnly.empty()) {
+      windowOnly = arg;
+    }
     if (arg == "--help" || arg == "-h") {
       return Show(kUsage);
     } else if (arg == "--version") {
@@ -105,6 +121,17 @@ int main(int argc, char** argv) {
       desktop = true;
     } else if (arg == "--verbose") {
       window.verbose = true;
+    } else if (arg == "--record") {
+      if (!value(v) || v.empty()) return Bad("--record needs a file name");
+      window.recordPath = std::string(v);
+    } else if (arg == "--no-record") {
+      window.noRecord = true;
+    } else if (arg == "--replay") {
+      if (!value(v) || v.empty()) return Bad("--replay needs a file name");
+      window.replayPath = std::string(v);
+    } else if (arg == "--resume") {
+      window.resume = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') window.resumePath = argv[++i];
     } else if (arg == "--script") {
       if (!value(v)) return Bad("--script needs a file name");
       script = std::string(v);
@@ -127,6 +154,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (window.noRecord && !window.recordPath.empty()) return Bad("--record and --no-record exclude each other");
+  if (window.resume && !window.replayPath.empty()) return Bad("--replay and --resume exclude each other");
+  if (window.resume && !window.recordPath.empty()) {
+    return Bad("--resume goes on recording into the recording it resumes; --record cannot be given with it");
+  }
+
   if (desktop) {
     std::string err;
     const std::string folder = zolmer::DesktopDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), err);
@@ -139,9 +172,10 @@ int main(int argc, char** argv) {
   if (headless) {
     if (!windowOnly.empty()) return Bad(std::string(windowOnly) + " is for the window; it cannot go with --headless");
     if (script.empty()) return Bad("--headless needs --script FILE");
-    return zolmer::RunHeadless(script, seed, logPath);
+    return zolmer::RunHeadless(script, seedGiven ? std::optional<std::uint64_t>(seed) : std::nullopt, logPath);
   }
   if (!script.empty()) return Bad("--script is for headless runs; add --headless");
+  window.version = ZOLMER_VERSION;
   window.seed = seed;
   window.seedGiven = seedGiven;
   window.logPath = logPath;

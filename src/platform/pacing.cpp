@@ -33,6 +33,13 @@ Millis Pacer::Target(Time now) const {
   return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * elapsed));
 }
 
+void Pacer::SetSpeed(double speed, Time now, Millis clock) {
+  const Millis lag = Lag(now, clock);
+  speed_ = speed > 0 ? speed : 1.0;
+  maxLag_ = 2000 + std::llround(speed_ * 1000.0);
+  Rebase(now, clock, lag);
+}
+
 void Pacer::Rebase(Time now, Millis clock, Millis lag) {
   origin_ = now;
   clockAtOrigin_ = clock + lag;

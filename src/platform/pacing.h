@@ -21,6 +21,8 @@ class Pacer {
   Pacer(double speed, Time now, Millis clock);
 
   double Speed() const { return speed_; }
+  // A new speed from now on, the clock as far behind its target as before.
+  void SetSpeed(double speed, Time now, Millis clock);
   // Where the clock should be at now: speed times the wall since the origin.
   Millis Target(Time now) const;
   // Restarts the pacing at now with the clock `lag` behind its target.

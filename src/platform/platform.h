@@ -28,6 +28,8 @@ enum ScanCode : int {
   kScanHome = 71,
   kScanUp = 72,
   kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
   kScanEnd = 79,
   kScanDown = 80,
   kScanPgDn = 81,

@@ -100,13 +100,22 @@ TEST_F(HeadlessRun, ScriptErrorsNameFileAndLine) {
       {"wait 10\n\njump 3\n", "s.txt:3: unknown command 'jump'"},
       {"wait ten\n", "s.txt:1: bad milliseconds 'ten'"},
       {"click 640 10\n", "s.txt:1: bad x '640'"},
-      {"key F4\n", "s.txt:1: unknown key 'F4'"},
+      {"key F12\n", "s.txt:1: unknown key 'F12'"},
       {"until 15:61\n", "s.txt:1: bad time '15:61'"},
       {"section 49\n", "s.txt:1: bad section row '49'"},
       {"hold middle 1 1\n", "s.txt:1: bad button 'middle'"},
       {"wait 5\nkey End\nwait 10\n",
        "s.txt:3: a message box (\"Wilt U het programma echt stoppen?\") opened with no answer queued"},
       {"shot /nonexistent-dir/x.png\n", "s.txt:1: cannot write the screenshot /nonexistent-dir/x.png"},
+      // The header of a recording, and its checkpoints.
+      {"key a\nwait 1\nseed 4\n", "s.txt:3: seed is only valid before the first pass"},
+      {"seed 4\nseed 4\n", "s.txt:2: a second seed"},
+      {"seed -4\n", "s.txt:1: bad seed '-4'"},
+      {"start 15:00:00\n", "s.txt:1: bad clock '15:00:00' (expected HH:MM:SS.mmm)"},
+      {"start 24:00:00.000\n", "s.txt:1: bad clock"},
+      {"click 1 1\nstart 15:00:00.000\n", "s.txt:2: start is only valid before the first pass"},
+      {"checkpoint 12ab\n", "s.txt:1: bad hash '12ab' (expected 16 hexadecimal digits)"},
+      {"wait 100\n# here\ncheckpoint 0123456789abcdef\nwait 5\n", "s.txt:3: the state differs from the recording here"},
   };
   for (const Case& c : cases) {
     const Outcome run = Start(c.script);
@@ -140,6 +149,65 @@ TEST_F(HeadlessRun, SameSeedSameRun) {
   ASSERT_EQ(Start("wait 3000\ndump a.json\n", "--seed 5").status, 0);
   ASSERT_EQ(Start("wait 3000\ndump b.json\n", "--seed 5").status, 0);
   EXPECT_EQ(ReadFile((dir / "a.json").string()), ReadFile((dir / "b.json").string()));
+}
+
+// A recording broken off in the middle of a line replays its whole lines.
+TEST_F(HeadlessRun, ABrokenOffRecordingReplaysItsWholeLines) {
+  const Outcome run = Start("# zolmer 0.1.0 session\nseed 1\nwait 1000\nkey F1\nwait 5\nhold left 19");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zolmer: s.txt ends in the middle of a line; its 5 whole lines are replayed"),
+            std::string::npos)
+      << run.output;
+  // A hand-written script without a last newline keeps its last line.
+  EXPECT_EQ(Start("wait 10\nfly").status, 2);
+}
+
+// The session options belong to the window, and some exclude each other;
+// a recording to replay is read before any window opens.
+TEST_F(HeadlessRun, SessionOptionsAreCheckedFirst) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--headless --script s.txt --record x.REC", "--record is for the window; it cannot go with --headless"},
+      {"--headless --script s.txt --resume", "--resume is for the window; it cannot go with --headless"},
+      {"--record a.REC --record b.REC", "--record is given twice"},
+      {"--record a.REC --no-record", "--record and --no-record exclude each other"},
+      {"--replay a.REC --resume", "--replay and --resume exclude each other"},
+      {"--resume a.REC --record b.REC", "--record cannot be given with it"},
+      {"--record", "--record needs a file name"},
+      {"--replay /nonexistent/a.REC", "cannot read the recording /nonexistent/a.REC: No such file or directory"},
+      {"--resume", "there is no recording to resume (ZOLMER.REC)"},
+      {"--replay bad.REC", "bad.REC:2: unknown command 'jump'"},
+  };
+  std::ofstream(dir / "s.txt") << "wait 1\n";
+  std::ofstream(dir / "bad.REC") << "seed 1\njump\n";
+  for (const Case& c : cases) {
+    const Outcome run = Command("'" ZOLMER_BINARY "' " + std::string(c.args));
+    EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+// A recording's header stands for --seed and sets the clock the run starts at.
+TEST_F(HeadlessRun, HeaderSetsSeedAndStartClock) {
+  // Within 3 s the seed already shows in the state.
+  ASSERT_EQ(Start("wait 3000\ndump a.json\n", "--seed 5").status, 0);
+  ASSERT_EQ(Start("# a recording\nseed 5\nwait 3000\ndump b.json\n").status, 0);
+  ASSERT_EQ(Start("seed 5\nwait 3000\ndump c.json\n", "--seed 5").status, 0);
+  ASSERT_EQ(Start("seed 6\nwait 3000\ndump d.json\n").status, 0);
+  const std::string a = ReadFile((dir / "a.json").string());
+  EXPECT_TRUE(a == ReadFile((dir / "b.json").string()));
+  EXPECT_TRUE(a == ReadFile((dir / "c.json").string()));
+  EXPECT_FALSE(a == ReadFile((dir / "d.json").string()));
+  const Outcome clash = Start("seed 5\nwait 10\n", "--seed 6");
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.output.find("--seed 6 disagrees with the seed 5 of s.txt"), std::string::npos) << clash.output;
+
+  ASSERT_EQ(Start("start 15:30:00.250\nwait 3000\ndump e.json\n").status, 0);
+  // 15:30:00.250 plus 3000 passes of 1 ms.
+  EXPECT_NE(ReadFile((dir / "e.json").string()).find("\"Clock\": 55803250"), std::string::npos);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST(SilentTone, ToneKeepsItsLengthOnTheClockWithoutADevice) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
   {
     WindowOptions options;
-    SdlPlatform window(options);
+    SdlPlatform window(options, 1, std::nullopt);
     ASSERT_TRUE(window.Ready()) << window.OpenError();
     HeadlessPlatform headless(1);
     const Millis windowStart = window.Clock();

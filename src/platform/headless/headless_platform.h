@@ -6,23 +6,25 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/session_input.h"
 
 namespace zolmer {
 
 inline constexpr Millis kHeadlessStartClock = 12LL * 3600 * 1000;
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Platform, public ScriptInput {
  public:
-  explicit HeadlessPlatform(std::uint64_t seed = 1) : Platform(kHeadlessStartClock, seed) {}
+  explicit HeadlessPlatform(std::uint64_t seed = 1, Millis startClock = kHeadlessStartClock)
+      : Platform(startClock, seed) {}
 
-  void QueueKey(std::string key) { keys_.push_back(std::move(key)); }
-  void SetMouse(int x, int y, int buttons) {
+  void QueueKey(std::string key) override { keys_.push_back(std::move(key)); }
+  void SetMouse(int x, int y, int buttons) override {
     mouseX_ = x;
     mouseY_ = y;
     buttons_ = buttons;
   }
   // The next message box is answered with this button after staying open ms.
-  void QueueAnswer(int button, Millis ms = 0) { answers_.push_back({button, ms}); }
+  void QueueAnswer(int button, Millis ms = 0) override { answers_.push_back({button, ms}); }
   std::size_t AnswersWaiting() const { return answers_.size(); }
   // For unattended runs: a box with no answer queued takes its last button
   // (the one that declines) at once instead of stopping the run.
@@ -34,9 +36,8 @@ class HeadlessPlatform : public Platform {
   int MouseButtons() override { return buttons_; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
 
-  // A box that opened with no answer queued; the run cannot go on.
-  bool Unanswered() const { return unanswered_; }
-  const std::string& LastBoxText() const { return lastBoxText_; }
+  bool Unanswered() const override { return unanswered_; }
+  const std::string& LastBoxText() const override { return lastBoxText_; }
 
  protected:
   void PlayTone(int, Millis) override {}

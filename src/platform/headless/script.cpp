@@ -8,11 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include "frame/main_loop.h"
+#include "model/recorder.h"
 #include "model/state_dump.h"
+#include "model/state_hash.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
 
 namespace zolmer {
@@ -26,14 +28,34 @@ constexpr std::size_t kMaxScriptBytes = 32U << 20;
 // Script text echoed in a message is cut to about this many signs.
 constexpr std::size_t kQuotedLength = 60;
 
-const std::map<std::string, std::string>& NamedKeys() {
-  static const std::map<std::string, std::string> keys{
-      {"F1", ScanKey(kScanF1)},     {"F2", ScanKey(kScanF2)},     {"F3", ScanKey(kScanF3)},
-      {"F5", ScanKey(kScanF5)},     {"F6", ScanKey(kScanF6)},     {"Home", ScanKey(kScanHome)},
-      {"Up", ScanKey(kScanUp)},     {"PgUp", ScanKey(kScanPgUp)}, {"End", ScanKey(kScanEnd)},
-      {"Down", ScanKey(kScanDown)}, {"PgDn", ScanKey(kScanPgDn)}, {"Space", " "},
-  };
-  return keys;
+// A pass runs in these; the header of a recording must come before them.
+bool RunsPasses(ScriptOp op) {
+  switch (op) {
+    case ScriptOp::Wait:
+    case ScriptOp::Until:
+    case ScriptOp::Click:
+    case ScriptOp::RightClick:
+    case ScriptOp::Both:
+    case ScriptOp::Section:
+    case ScriptOp::Signal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// HH:MM:SS.mmm as milliseconds since midnight.
+bool ParseClock(const std::string& word, Millis& value) {
+  int h = 0, m = 0, s = 0, ms = 0;
+  char tail = 0;
+  const int n = std::sscanf(word.c_str(), "%2d:%2d:%2d.%3d%c", &h, &m, &s, &ms, &tail);
+  if (n != 4 || word.size() != 12 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || ms < 0) return false;
+  value = ((h * 60LL + m) * 60 + s) * 1000 + ms;
+  return true;
+}
+
+bool IsHash(const std::string& word) {
+  return word.size() == 16 && word.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool AllDigits(std::string_view word) {
@@ -108,14 +130,8 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   if (name == "key") {
     cmd.op = ScriptOp::Key;
     if (!arity(1, 1, "key NAME")) return false;
-    const auto named = NamedKeys().find(words[1]);
-    if (named != NamedKeys().end()) {
-      cmd.text = named->second;
-    } else if (words[1].size() == 1 && words[1][0] > ' ' && words[1][0] < 127) {
-      cmd.text = words[1];
-    } else {
-      return p.Fail("unknown key '" + QuoteScriptText(words[1]) + "'");
-    }
+    cmd.text = ScriptKeyOfName(words[1]);
+    if (cmd.text.empty()) return p.Fail("unknown key '" + QuoteScriptText(words[1]) + "'");
     return true;
   }
   if (name == "click" || name == "rclick" || name == "both") {
@@ -147,6 +163,13 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
     if (!arity(1, 2, "answer N [MS]") || !p.Number(words[1], "button", 1, 9, cmd.a)) return false;
     return args < 2 || p.Number(words[2], "milliseconds", 0, kUntilLimit, cmd.b);
   }
+  if (name == "checkpoint") {
+    cmd.op = ScriptOp::Checkpoint;
+    if (!arity(1, 1, "checkpoint HASH")) return false;
+    if (!IsHash(words[1])) return p.Fail("bad hash '" + words[1] + "' (expected 16 hexadecimal digits)");
+    cmd.text = words[1];
+    return true;
+  }
   if (name == "shot" || name == "dump") {
     cmd.op = name == "shot" ? ScriptOp::Shot : ScriptOp::Dump;
     if (!arity(1, 1, (name + " FILE").c_str())) return false;
@@ -161,9 +184,32 @@ long long SimClockValue(const Station& st) {
   return st.SimTime * 100LL + st.SimSeconds;
 }
 
+// seed and start set what the run starts from, so they come before any pass.
+bool ParseHeader(Parser& p, const std::vector<std::string>& words, bool passRun, Script& script) {
+  const std::string& name = words[0];
+  if (passRun) return p.Fail(name + " is only valid before the first pass");
+  if (words.size() != 2) return p.Fail("usage: " + name + (name == "seed" ? " N" : " HH:MM:SS.mmm"));
+  if (name == "seed") {
+    if (script.seed) return p.Fail("a second seed");
+    std::uint64_t seed = 0;
+    const char* end = words[1].data() + words[1].size();
+    const auto result = std::from_chars(words[1].data(), end, seed);
+    if (result.ec != std::errc() || result.ptr != end) {
+      return p.Fail("bad seed '" + words[1] + "' (expected a whole number from 0 up)");
+    }
+    script.seed = seed;
+    return true;
+  }
+  if (script.start) return p.Fail("a second start");
+  Millis start = 0;
+  if (!ParseClock(words[1], start)) return p.Fail("bad clock '" + words[1] + "' (expected HH:MM:SS.mmm)");
+  script.start = start;
+  return true;
+}
+
 class Runner {
  public:
-  Runner(Sim& sim, HeadlessPlatform& io, const Script& script) : sim_(sim), io_(io), script_(script) {}
+  Runner(Sim& sim, ScriptInput& input, const Script& script) : sim_(sim), io_(sim.io), input_(input), script_(script) {}
 
   int Run() {
     for (const ScriptCommand& cmd : script_.commands) {
@@ -182,18 +228,19 @@ class Runner {
 
   // One pass; false when the run has to stop.
   bool Pass() {
+    input_.BeforePass();
     RunPass(sim_);
-    if (io_.Unanswered()) {
-      return Fail("a message box (\"" + io_.LastBoxText() + "\") opened with no answer queued");
+    if (input_.Unanswered()) {
+      return Fail("a message box (\"" + input_.LastBoxText() + "\") opened with no answer queued");
     }
     return !io_.ExitRequested();
   }
 
   bool Click(int x, int y, int buttons) {
-    io_.SetMouse(x, y, buttons);
-    if (!Pass()) return !io_.Unanswered();
-    io_.SetMouse(x, y, 0);
-    return Pass() || !io_.Unanswered();
+    input_.SetMouse(x, y, buttons);
+    if (!Pass()) return !input_.Unanswered();
+    input_.SetMouse(x, y, 0);
+    return Pass() || !input_.Unanswered();
   }
 
   bool Execute(const ScriptCommand& cmd) {
@@ -203,7 +250,7 @@ class Runner {
       case ScriptOp::Wait: {
         const Millis target = io_.Clock() + cmd.a;
         while (io_.Clock() < target) {
-          if (!Pass()) return !io_.Unanswered();
+          if (!Pass()) return !input_.Unanswered();
         }
         return true;
       }
@@ -216,12 +263,12 @@ class Runner {
         while (SimClockValue(sim_.st) < target) {
           if (io_.Clock() >= limit)
             return Fail("the simulated time did not reach " + FormatTime(target) + " within 24 hours");
-          if (!Pass()) return !io_.Unanswered();
+          if (!Pass()) return !input_.Unanswered();
         }
         return true;
       }
       case ScriptOp::Key:
-        io_.QueueKey(cmd.text);
+        input_.QueueKey(cmd.text);
         return true;
       case ScriptOp::Click:
         return Click(x, y, 1);
@@ -230,10 +277,10 @@ class Runner {
       case ScriptOp::Both:
         return Click(x, y, 3);
       case ScriptOp::Hold:
-        io_.SetMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
+        input_.SetMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
         return true;
       case ScriptOp::Release:
-        io_.SetMouse(io_.MouseX(), io_.MouseY(), 0);
+        input_.SetMouse(io_.MouseX(), io_.MouseY(), 0);
         return true;
       case ScriptOp::Section: {
         const int s = x;
@@ -244,7 +291,10 @@ class Runner {
         return Click(sim_.st.SignalX[g], sim_.st.SignalY[g], 1);
       }
       case ScriptOp::Answer:
-        io_.QueueAnswer(x, cmd.b);
+        input_.QueueAnswer(x, cmd.b);
+        return true;
+      case ScriptOp::Checkpoint:
+        if (StateHash(sim_) != cmd.text) return Fail("the state differs from the recording here");
         return true;
       case ScriptOp::Shot: {
         if (IsTheLog(cmd.text)) return Fail("the screenshot " + QuoteScriptText(cmd.text) + " would overwrite the log");
@@ -277,7 +327,8 @@ class Runner {
   }
 
   Sim& sim_;
-  HeadlessPlatform& io_;
+  Platform& io_;
+  ScriptInput& input_;
   const Script& script_;
   int line_ = 0;
 };
@@ -350,6 +401,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
   std::istringstream lines(text);
   std::string raw;
   Parser parser{file, 0, {}};
+  bool passRun = false;
   while (std::getline(lines, raw)) {
     ++parser.line;
     if (raw.size() > kMaxLineBytes) {
@@ -362,23 +414,31 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     if (words.empty()) continue;
+    if (words[0] == "seed" || words[0] == "start") {
+      if (!ParseHeader(parser, words, passRun, script)) {
+        err = parser.err;
+        return std::nullopt;
+      }
+      continue;
+    }
     ScriptCommand cmd;
     cmd.line = parser.line;
     if (!ParseLine(parser, words, cmd)) {
       err = parser.err;
       return std::nullopt;
     }
+    passRun = passRun || RunsPasses(cmd.op);
     script.commands.push_back(std::move(cmd));
   }
   return script;
 }
 
-int RunScript(Sim& sim, HeadlessPlatform& io, const Script& script) {
-  Runner runner(sim, io, script);
+int RunScript(Sim& sim, ScriptInput& input, const Script& script) {
+  Runner runner(sim, input, script);
   return runner.Run();
 }
 
-int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::string& logPath) {
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath) {
   std::string text;
   std::string why;
   if (!ReadScriptFile(scriptFile, text, why)) {
@@ -392,17 +452,78 @@ int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::st
     std::cerr << "zolmer: the log " << QuoteScriptText(logPath) << " is the script itself; nothing was changed\n";
     return 2;
   }
+  // A recording cut off in the middle of a line (the session was killed while
+  // writing it) replays its whole lines.
+  if (text.starts_with(kRecordingMark) && !text.empty() && text.back() != '\n') {
+    text.resize(text.rfind('\n') + 1);
+    std::cerr << "zolmer: " << scriptFile << " ends in the middle of a line; its "
+              << std::count(text.begin(), text.end(), '\n') << " whole lines are replayed\n";
+  }
   std::string err;
   const std::optional<Script> script = ParseScript(scriptFile, text, err);
   if (!script) {
     std::cerr << err << '\n';
     return 2;
   }
-  HeadlessPlatform io(seed);
+  if (seed && script->seed && *seed != *script->seed) {
+    std::cerr << "zolmer: --seed " << *seed << " disagrees with the seed " << *script->seed << " of " << scriptFile
+              << '\n';
+    return 2;
+  }
+  HeadlessPlatform io(seed ? *seed : script->seed.value_or(1), script->start.value_or(kHeadlessStartClock));
   Sim sim(io, logPath);
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
   return Shutdown(sim, RunScript(sim, io, *script));
+}
+
+std::optional<Recording> ReadRecording(const std::string& path, std::string& err) {
+  std::string text;
+  std::string why;
+  if (!ReadScriptFile(path, text, why)) {
+    err = "cannot read the recording " + QuoteScriptText(path) + ": " + why;
+    return std::nullopt;
+  }
+  Recording rec;
+  rec.path = path;
+  rec.fileSize = text.size();
+  const std::size_t lastNewline = text.rfind('\n');
+  const std::size_t complete = lastNewline == std::string::npos ? 0 : lastNewline + 1;
+  rec.partialLine = complete < text.size();
+  text.resize(complete);
+  rec.wholeLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+
+  std::optional<Script> script = ParseScript(path, text, err);
+  if (!script) return std::nullopt;
+
+  // Ended: its last line is the end marker after the wait of the last pass.
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') lineEnds.push_back(i + 1);
+  }
+  const std::size_t lastStart = lineEnds.size() >= 2 ? lineEnds[lineEnds.size() - 2] : 0;
+  rec.ended =
+      !lineEnds.empty() && text.compare(lastStart, text.size() - lastStart, std::string(kEndOfSession) + "\n") == 0;
+  if (rec.ended) {
+    // Back to the end of the pass before the one the session ended in: the
+    // wait before that pass's input.
+    std::vector<int> waits;
+    for (const ScriptCommand& cmd : script->commands) {
+      if (cmd.op == ScriptOp::Wait) waits.push_back(cmd.line);
+    }
+    int keepLines = 0;
+    if (waits.size() >= 2) {
+      keepLines = waits[waits.size() - 2];
+    } else if (!script->commands.empty()) {
+      keepLines = script->commands.front().line - 1;
+    }
+    text.resize(keepLines == 0 ? 0 : lineEnds[static_cast<std::size_t>(keepLines - 1)]);
+    script = ParseScript(path, text, err);
+    if (!script) return std::nullopt;
+  }
+  rec.text = std::move(text);
+  rec.script = std::move(*script);
+  return rec;
 }
 
 }  // namespace zolmer

@@ -1,17 +1,34 @@
 // The headless script: one command a line, run against the headless platform.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/sim.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+#include "platform/session_input.h"
 
 namespace zolmer {
 
-enum class ScriptOp { Wait, Until, Key, Click, RightClick, Both, Hold, Release, Section, Signal, Answer, Shot, Dump };
+enum class ScriptOp {
+  Wait,
+  Until,
+  Key,
+  Click,
+  RightClick,
+  Both,
+  Hold,
+  Release,
+  Section,
+  Signal,
+  Answer,
+  Shot,
+  Dump,
+  Checkpoint
+};
 
 struct ScriptCommand {
   ScriptOp op{};
@@ -25,6 +42,9 @@ struct ScriptCommand {
 struct Script {
   std::string file;
   std::vector<ScriptCommand> commands;
+  // The header of a recording: what the run starts from, in place of the defaults.
+  std::optional<std::uint64_t> seed;
+  std::optional<Millis> start;
 };
 
 // Script text for a message: control signs, backslashes and bytes beyond
@@ -41,9 +61,25 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
 
 // Runs the parsed script on a started Sim; returns the exit status (2 with a
 // message on stderr when a command cannot be carried out).
-int RunScript(Sim& sim, HeadlessPlatform& io, const Script& script);
+int RunScript(Sim& sim, ScriptInput& input, const Script& script);
 
-// Reads, parses and runs FILE: the headless program.
-int RunHeadless(const std::string& scriptFile, std::uint64_t seed, const std::string& logPath);
+// Reads, parses and runs FILE: the headless program. A seed given on the
+// command line must agree with the script's own.
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath);
+
+// A recording read back to be played again.
+struct Recording {
+  std::string path;
+  std::string text;          // what is replayed: whole lines, cut where the replay stops
+  std::size_t fileSize = 0;  // bytes in the file as it is
+  int wholeLines = 0;        // lines of the file that are complete
+  bool partialLine = false;  // the file ends in the middle of a line (a session cut off): dropped
+  bool ended = false;        // the session ended; replaying stops just before the pass it ended in
+  Script script;             // text, parsed
+};
+
+// Reads and parses the recording at path; on error returns nothing, err
+// saying what is wrong (FILE:LINE for a line that does not parse).
+std::optional<Recording> ReadRecording(const std::string& path, std::string& err);
 
 }  // namespace zolmer

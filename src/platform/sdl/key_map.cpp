@@ -8,9 +8,6 @@ namespace zolmer {
 
 namespace {
 
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-
 bool Alt(Uint16 mod) {
   return (mod & KMOD_ALT) != 0;
 }

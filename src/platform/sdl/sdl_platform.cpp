@@ -25,6 +25,9 @@ constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
 constexpr std::size_t kMaxQueuedKeys = 64;
+// What F7 and F8 reach.
+constexpr double kSlowest = 0.1;
+constexpr double kFastest = 1000.0;
 constexpr int kAudioRate = 44100;
 constexpr double kToneAmplitude = 6000.0;
 
@@ -76,16 +79,6 @@ Millis WallMillisSinceMidnight() {
   return ((Millis{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + millis;
 }
 
-std::uint64_t ChooseSeed(const WindowOptions& options) {
-  std::uint64_t seed = options.seed;
-  if (!options.seedGiven) {
-    std::random_device device;
-    seed = (std::uint64_t{device()} << 32) | device();
-  }
-  if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(seed));
-  return seed;
-}
-
 int ButtonBit(Uint8 button) {
   if (button == SDL_BUTTON_LEFT) return 1;
   if (button == SDL_BUTTON_RIGHT) return 2;
@@ -113,10 +106,12 @@ void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const WindowOptions& options)
-    : Platform(WallMillisSinceMidnight(), ChooseSeed(options)),
+SdlPlatform::SdlPlatform(const WindowOptions& options, std::uint64_t seed, std::optional<Millis> start)
+    : Platform(start ? *start : WallMillisSinceMidnight(), seed),
       options_(options),
-      pacer_(options.speed, WallClock::now(), Clock()),
+      seed_(seed),
+      startClock_(Clock()),
+      pacer_(std::clamp(options.speed, kSlowest, kFastest), WallClock::now(), Clock()),
       frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
       converted_(frame_.size()) {
   auto now = WallClock::now();
@@ -148,6 +143,7 @@ SdlPlatform::SdlPlatform(const WindowOptions& options)
   }
   SDL_StartTextInput();
   if (!options.mute) OpenAudio();
+  UpdateTitle();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -194,11 +190,68 @@ void SdlPlatform::SetNextDue(std::function<Millis()> nextDue) {
 }
 
 void SdlPlatform::PaceBeforePass() {
-  // The previous pass has read the quick click; from now on only held buttons count.
-  if (pendingSeen_) {
-    pending_ = 0;
-    pendingSeen_ = false;
+  PaceOwed();
+  if (paused_) WhilePaused();
+  if (source_ == InputSource::kOperator) TakeInput();
+}
+
+// Nothing runs and nothing of the screen changes; the input waits for the
+// pass after the pause.
+void SdlPlatform::WhilePaused() {
+  while (paused_) {
+    SDL_Event event;
+    if (WaitEvent(event, 100, false)) HandleEvent(event);
+    if (redrawNeeded_) Redraw();
   }
+  pacer_.Rebase(WallClock::now(), Clock(), 0);
+}
+
+void SdlPlatform::TakeInput() {
+  std::vector<std::string> taken;
+  while (!incoming_.empty() && keys_.size() < kMaxQueuedKeys) {
+    taken.push_back(incoming_.front());
+    keys_.push_back(std::move(incoming_.front()));
+    incoming_.pop_front();
+  }
+  mouseX_ = liveX_;
+  mouseY_ = liveY_;
+  buttons_ = held_ | pending_;
+  pending_ = 0;
+  if (recorder_ != nullptr) recorder_->Pass(Clock(), taken, mouseX_, mouseY_, buttons_);
+}
+
+void SdlPlatform::SetInputSource(InputSource source) {
+  source_ = source;
+  batchLeft_ = 0;
+  if (source == InputSource::kOperator) {
+    // What the operator did during the replay was not for the simulation.
+    incoming_.clear();
+    pending_ = 0;
+    held_ = HeldButtons();
+    hasHeld_ = false;
+    pacer_.Rebase(WallClock::now(), Clock(), 0);
+  }
+  UpdateTitle();
+}
+
+void SdlPlatform::BeforePass() {
+  if (source_ == InputSource::kReplay) PaceBeforePass();
+}
+
+// The pointer goes where the recording clicks, so the replay can be followed.
+void SdlPlatform::SetMouse(int x, int y, int buttons) {
+  mouseX_ = x;
+  mouseY_ = y;
+  buttons_ = buttons;
+  if (source_ == InputSource::kReplay && buttons != 0 && window_ != nullptr) {
+    // The middle of the window pixels that show picture pixel (x, y).
+    const int wx = box_.x + (2 * x + 1) * box_.w / (2 * kScreenWidth);
+    const int wy = box_.y + (2 * y + 1) * box_.h / (2 * kScreenHeight);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+  }
+}
+
+void SdlPlatform::PaceOwed() {
   if (batchLeft_ > 0) {
     --batchLeft_;
     return;
@@ -232,8 +285,10 @@ void SdlPlatform::PaceBeforePass() {
     PresentIfDue(now);
     if (options_.verbose) ReportPacing(now);
     // Nothing can happen before the next due pass but input. What changed the
-    // screen may have consequences in the next pass, so that one runs anyway.
-    auto wake = pacer_.WallOf(changedSinceWake_ || hasHeld_ || !nextDue_ ? Clock() + 1 : nextDue_());
+    // screen may have consequences in the next pass, so that one runs anyway;
+    // a replay's input comes from the recording, which the due times do not know.
+    auto wake = pacer_.WallOf(
+        changedSinceWake_ || hasHeld_ || !nextDue_ || source_ == InputSource::kReplay ? Clock() + 1 : nextDue_());
     if (presentWaiting_) wake = std::min(wake, pacer_.NextPresent());
     changedSinceWake_ = false;
     if (hasHeld_) {
@@ -253,11 +308,12 @@ bool SdlPlatform::WaitForEvent(WallClock::time_point until, SDL_Event& event) {
       std::this_thread::sleep_until(until);
       return false;
     }
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(left)>(left, 1000))) != 0) return true;
+    if (WaitEvent(event, static_cast<int>(std::min<decltype(left)>(left, 1000)), false)) return true;
   }
 }
 
 void SdlPlatform::Block(Millis ms) {
+  if (source_ == InputSource::kCatchUp) return;
   auto start = WallClock::now();
   // The clock has already moved on by ms; keep it as far from its target after
   // the wait as it was before.
@@ -270,7 +326,7 @@ void SdlPlatform::Block(Millis ms) {
       break;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(left)>(left, 16))) != 0) {
+    if (WaitEvent(event, static_cast<int>(std::min<decltype(left)>(left, 16)), false)) {
       HandleEvent(event);
       PumpEvents();
     }
@@ -287,6 +343,7 @@ void SdlPlatform::Pause(Millis ms) {
 }
 
 void SdlPlatform::PlayTone(int frequency, Millis ms) {
+  if (source_ == InputSource::kCatchUp) return;
   if (audio_ != 0 && frequency > 0 && frequency < audioRate_ / 2) {
     double seconds = std::chrono::duration<double>(pacer_.WallLength(ms)).count();
     auto count = static_cast<std::size_t>(seconds * audioRate_);
@@ -309,12 +366,50 @@ void SdlPlatform::PlayTone(int frequency, Millis ms) {
 // --- Events -------------------------------------------------------------------
 
 void SdlPlatform::PumpEvents() {
+  if (eventSource) eventSource(*this, false);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   lastPump_ = WallClock::now();
 }
 
+bool SdlPlatform::WaitEvent(SDL_Event& event, int timeoutMs, bool boxOpen) {
+  if (eventSource) eventSource(*this, boxOpen);
+  return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+}
+
+bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
+  if (IsFullscreenToggle(key.sym, key.mod)) {
+    if (!repeat) ToggleFullscreen();
+    return true;
+  }
+  if (key.sym == SDLK_PAUSE || key.sym == SDLK_F9) {
+    if (!repeat) {
+      paused_ = !paused_;
+      UpdateTitle();
+    }
+    return true;
+  }
+  if (key.sym == SDLK_F7 || key.sym == SDLK_F8) {
+    const double speed = pacer_.Speed();
+    pacer_.SetSpeed(std::clamp(key.sym == SDLK_F7 ? speed / 2 : speed * 2, kSlowest, kFastest), WallClock::now(),
+                    Clock());
+    batchLeft_ = 0;
+    UpdateTitle();
+    return true;
+  }
+  return false;
+}
+
+void SdlPlatform::UpdateTitle() {
+  if (window_ == nullptr) return;
+  char title[96];
+  std::snprintf(title, sizeof title, "Zolmer  x%g%s%s", pacer_.Speed(),
+                source_ == InputSource::kReplay ? "  (opname)" : "", paused_ ? "  PAUZE" : "");
+  SDL_SetWindowTitle(window_, title);
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  const bool live = source_ == InputSource::kOperator;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT:
@@ -328,38 +423,39 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (IsFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
-        if (event.key.repeat == 0) ToggleFullscreen();
-      } else {
+      if (!HandleWindowKey(event.key.keysym, event.key.repeat != 0) && live) {
         PushKey(SimKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod));
       }
       break;
     case SDL_TEXTINPUT:
+      if (!live) break;
       for (char sign : SimKeysOfText(event.text.text)) PushKey(std::string(1, sign));
       break;
     case SDL_MOUSEMOTION:
-      SetMouse(event.motion.x, event.motion.y);
+      if (live) SetLiveMouse(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      SetMouse(event.button.x, event.button.y);
+      if (!live) break;
+      SetLiveMouse(event.button.x, event.button.y);
       held_ |= ButtonBit(event.button.button);
       pending_ |= ButtonBit(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
-      SetMouse(event.button.x, event.button.y);
+      if (!live) break;
+      SetLiveMouse(event.button.x, event.button.y);
       held_ &= ~ButtonBit(event.button.button);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         lastClose_ = WallClock::now();
-        PushKey(ScanKey(kScanEnd));
+        if (live) PushKey(ScanKey(kScanEnd));
       } else {
         redrawNeeded_ = true;
       }
       break;
     case SDL_QUIT:
       // Some systems send both for one click on the close button.
-      if (WallClock::now() - lastClose_ > 500ms) PushKey(ScanKey(kScanEnd));
+      if (live && WallClock::now() - lastClose_ > 500ms) PushKey(ScanKey(kScanEnd));
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -371,7 +467,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::PushKey(std::string key) {
-  if (!key.empty() && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+  if (!key.empty() && incoming_.size() < kMaxQueuedKeys) incoming_.push_back(std::move(key));
 }
 
 std::string SdlPlatform::ReadKey() {
@@ -381,15 +477,10 @@ std::string SdlPlatform::ReadKey() {
   return key;
 }
 
-int SdlPlatform::MouseButtons() {
-  if (pending_ != 0) pendingSeen_ = true;
-  return held_ | pending_;
-}
-
 // Outside the picture (letterbox bars) the mouse is at the nearest edge.
-void SdlPlatform::SetMouse(int x, int y) {
-  mouseX_ = box_.PictureX(x);
-  mouseY_ = box_.PictureY(y);
+void SdlPlatform::SetLiveMouse(int x, int y) {
+  liveX_ = box_.PictureX(x);
+  liveY_ = box_.PictureY(y);
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -499,6 +590,13 @@ void SdlPlatform::Redraw() {
 // --- Message box ---------------------------------------------------------------
 
 int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
+  lastBoxText_ = std::string(text);
+  if (source_ != InputSource::kOperator) return ReplayAnswer(icon, text, buttons);
+  return AskOperator(icon, text, defaultButton, buttons, true);
+}
+
+int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton, std::string_view buttons,
+                             bool moveClock) {
   auto start = WallClock::now();
   const Millis lag = pacer_.Lag(start, Clock());
 
@@ -520,7 +618,7 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       dirty = false;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+    if (!WaitEvent(event, 100, true)) continue;
     switch (event.type) {
       case SDL_QUIT:
         answer = count;
@@ -564,10 +662,10 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
         }
         break;
       case SDL_MOUSEMOTION:
-        SetMouse(event.motion.x, event.motion.y);
+        SetLiveMouse(event.motion.x, event.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        SetMouse(event.button.x, event.button.y);
+        SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
           pressed = ButtonAt(layout, mouseX_, mouseY_);
           if (pressed != 0) highlighted = pressed;
@@ -575,7 +673,7 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        SetMouse(event.button.x, event.button.y);
+        SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
           int released = ButtonAt(layout, mouseX_, mouseY_);
           if (released != 0 && released == pressed) answer = released;
@@ -593,14 +691,42 @@ int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   held_ = HeldButtons();
   pending_ = 0;
-  pendingSeen_ = false;
   uploadNeeded_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.
   auto end = WallClock::now();
-  AdvanceClock(std::llround(pacer_.Speed() * std::chrono::duration<double, std::milli>(end - start).count()));
+  if (moveClock) {
+    const Millis open = std::llround(pacer_.Speed() * std::chrono::duration<double, std::milli>(end - start).count());
+    AdvanceClock(open);
+    if (recorder_ != nullptr) recorder_->Answer(answer, open);
+  }
   pacer_.Rebase(end, Clock(), lag);
   return answer;
+}
+
+int SdlPlatform::ReplayAnswer(int icon, std::string_view text, std::string_view buttons) {
+  if (answers_.empty()) {
+    unanswered_ = true;
+    return 0;
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  AdvanceClock(answer.ms);
+  if (source_ == InputSource::kReplay) {
+    MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
+    std::vector<std::uint32_t> picture(frame_.size());
+    ConvertScreen(screen, picture);
+    DrawMessageBox(picture, layout, std::clamp(answer.button, 1, static_cast<int>(layout.labels.size())), 0);
+    Show(picture);
+    // The box stands as long as it stood in the recording, at the replay's speed.
+    Block(answer.ms);
+    uploadNeeded_ = true;
+  }
+  return answer.button;
+}
+
+void SdlPlatform::Notify(std::string_view text) {
+  if (source_ == InputSource::kOperator) AskOperator(2, text, 1, "OK", false);
 }
 
 void SdlPlatform::SetTextScreen() {

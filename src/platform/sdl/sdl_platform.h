@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,17 +17,26 @@
 #include "platform/platform.h"
 #include "platform/sdl/window_options.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/session_input.h"
 
 namespace zolmer {
 
-class SdlPlatform final : public Platform {
+// Where the passes take their input from: the operator, or a recording played
+// back (shown at the pace of the clock, or caught up unseen at full speed).
+enum class InputSource { kOperator, kReplay, kCatchUp };
+
+class SdlPlatform final : public Platform, public ScriptInput {
  public:
   // SDL's video must be initialised; Ready() tells whether a window came up.
-  explicit SdlPlatform(const WindowOptions& options);
+  // The clock starts at start, or at the wall's time of day.
+  SdlPlatform(const WindowOptions& options, std::uint64_t seed, std::optional<Millis> start);
   ~SdlPlatform() override;
 
   bool Ready() const { return scaled_ != nullptr && openError_.empty(); }
   const std::string& OpenError() const { return openError_; }
+  std::uint64_t Seed() const { return seed_; }
+  // The clock the run started at, before start-up.
+  Millis StartClock() const { return startClock_; }
 
   // Called before every pass: returns at once while passes are owed, serving
   // the window between batches of them; once the clock has caught up, sleeps
@@ -35,12 +45,34 @@ class SdlPlatform final : public Platform {
   // Tells the clock of the next pass that acts without input.
   void SetNextDue(std::function<Millis()> nextDue);
 
+  // Every pass is handed the input that arrived before it as a whole (and it
+  // is recorded, when a recorder is set); while paused, PaceBeforePass waits.
+  void SetInputSource(InputSource source);
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  // Shows a notice of the back end itself, not of the simulation: one button,
+  // the clock not moved on.
+  void Notify(std::string_view text);
+
+  // Synthetic input for tests: called whenever the back end looks for events.
+  EventSource eventSource;
+
+  double Speed() const { return pacer_.Speed(); }
+  bool Paused() const { return paused_; }
+
   std::string ReadKey() override;
   int MouseX() override { return mouseX_; }
   int MouseY() override { return mouseY_; }
-  int MouseButtons() override;
+  int MouseButtons() override { return buttons_; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
   void SetTextScreen() override;
+
+  // A recording played back: what the script queues.
+  void QueueKey(std::string key) override { keys_.push_back(std::move(key)); }
+  void SetMouse(int x, int y, int buttons) override;
+  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
+  bool Unanswered() const override { return unanswered_; }
+  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void BeforePass() override;
 
  protected:
   void PlayTone(int frequency, Millis ms) override;
@@ -52,13 +84,27 @@ class SdlPlatform final : public Platform {
   // Waits out a blocking tone or wait of ms that the clock has already been
   // moved on by, keeping the window alive and the input queued.
   void Block(Millis ms);
+  // The pacing of PaceBeforePass, before the input is handed over.
+  void PaceOwed();
   // Sleeps until `until` or the first event, which it returns.
   bool WaitForEvent(WallClock::time_point until, SDL_Event& event);
 
   void PumpEvents();
+  // SDL_WaitEventTimeout, after the test's event source had its say.
+  bool WaitEvent(SDL_Event& event, int timeoutMs, bool boxOpen);
   void HandleEvent(const SDL_Event& event);
+  // Pause, F7, F8 and full screen: the window's own keys, outside the simulation.
+  bool HandleWindowKey(const SDL_Keysym& key, bool repeat);
+  void WhilePaused();
+  void UpdateTitle();
   void PushKey(std::string key);
-  void SetMouse(int x, int y);
+  void SetLiveMouse(int x, int y);
+  void TakeInput();
+  // A box answered from a recording: shown for its time when replaying.
+  int ReplayAnswer(int icon, std::string_view text, std::string_view buttons);
+  // The box in the window, answered by the operator; moveClock: a box of the
+  // simulation, whose clock goes on by the time it stood open.
+  int AskOperator(int icon, std::string_view text, int defaultButton, std::string_view buttons, bool moveClock);
   void ToggleFullscreen();
 
   void PresentIfDue(WallClock::time_point now);
@@ -75,6 +121,11 @@ class SdlPlatform final : public Platform {
   void OpenAudio();
 
   WindowOptions options_;
+  std::uint64_t seed_;
+  Millis startClock_;
+  bool paused_ = false;
+  InputSource source_ = InputSource::kOperator;
+  InputRecorder* recorder_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Surface* scaled_ = nullptr;  // the window's picture, scaled, in one known format
   Letterbox box_;
@@ -104,12 +155,27 @@ class SdlPlatform final : public Platform {
   std::vector<std::uint32_t> boxPicture_;  // the screen with a message box over it
   const std::vector<std::uint32_t>* shown_ = &frame_;
 
+  // What the operator did, taken by the next pass as a whole, so that a pass
+  // sees one state throughout and a recording can say which pass took it.
+  std::deque<std::string> incoming_;
+  int liveX_ = 0;
+  int liveY_ = 0;
+  int held_ = 0;
+  int pending_ = 0;  // presses not yet taken by a pass, so a quick click counts
+
+  // What the running pass reads.
   std::deque<std::string> keys_;
   int mouseX_ = 0;
   int mouseY_ = 0;
-  int held_ = 0;
-  int pending_ = 0;  // presses not yet seen by a pass, so a quick click counts
-  bool pendingSeen_ = false;
+  int buttons_ = 0;
+
+  struct Answer {
+    int button;
+    Millis ms;
+  };
+  std::deque<Answer> answers_;
+  bool unanswered_ = false;
+  std::string lastBoxText_;
   WallClock::time_point lastClose_;
 };
 

@@ -7,6 +7,6 @@ namespace zolmer {
 
 // Runs start-up and the loop until the program ends; returns the exit status.
 // Without a display it says so on stderr and returns non-zero.
-int RunWindow(const WindowOptions& options);
+int RunWindow(const WindowOptions& options, const EventSource& eventSource = {});
 
 }  // namespace zolmer

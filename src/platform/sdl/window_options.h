@@ -2,9 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace zolmer {
+
+// Called whenever the window looks for events, with the platform and whether
+// a message box is open: tests push synthetic events from it.
+using EventSource = std::function<void(const Platform& io, bool boxOpen)>;
 
 struct WindowOptions {
   int scale = 2;
@@ -15,6 +22,17 @@ struct WindowOptions {
   std::uint64_t seed = 0;
   bool verbose = false;
   std::string logPath;
+  std::string version;  // written into the header of a recording
+
+  // Sessions. The recording goes to recordPath ("": beside the log) unless
+  // noRecord; replayPath plays a recording back in the window first; resume
+  // catches up with resumePath ("": the most recent recording) and goes on
+  // recording into it.
+  std::string recordPath;
+  bool noRecord = false;
+  std::string replayPath;
+  bool resume = false;
+  std::string resumePath;
 };
 
 }  // namespace zolmer

@@ -1,0 +1,458 @@
+// Window sessions driven by synthetic SDL events on the dummy video driver:
+// what the window records replays headless to the same log; a session killed
+// mid-way resumes; the pause and speed keys stay outside the simulation.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window.h"
+
+namespace zolmer {
+namespace {
+
+namespace fs = std::filesystem;
+using Wall = std::chrono::steady_clock;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The log without its first and last lines, the two with the computer's date.
+std::vector<std::string> LogBody(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  while (!lines.empty() && (lines.back().empty() || lines.back() == "\r")) lines.pop_back();
+  std::vector<std::string> body;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool dated = lines[i].find(" Begin programma.") != std::string::npos ||
+                       lines[i].find(" Einde programma.") != std::string::npos;
+    if (!dated) body.push_back(lines[i]);
+  }
+  return body;
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.state = SDL_PRESSED;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  SDL_PushEvent(&event);
+}
+
+void PushButton(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+// A list of things to do at simulated milliseconds after the first look for
+// events; box answers wait for the box.
+class Plan {
+ public:
+  Plan& At(Millis offset, std::function<void()> action) {
+    steps_.push_back({offset, false, std::move(action)});
+    return *this;
+  }
+  Plan& Key(Millis offset, SDL_Keycode key) {
+    return At(offset, [key] { PushKey(key); });
+  }
+  Plan& Text(Millis offset, const char* text) {
+    return At(offset, [text] { PushText(text); });
+  }
+  // Down in one look, up in a later one: a click the passes can see.
+  Plan& Click(Millis offset, int x, int y) {
+    At(offset, [x, y] { PushButton(SDL_MOUSEBUTTONDOWN, x, y); });
+    return At(offset + 20, [x, y] { PushButton(SDL_MOUSEBUTTONUP, x, y); });
+  }
+  Plan& Answer(const char* letter) {
+    steps_.push_back({0, true, [letter] { PushText(letter); }});
+    return *this;
+  }
+
+  void operator()(const Platform& io, bool boxOpen) {
+    if (!started_) {
+      start_ = io.Clock();
+      started_ = true;
+    }
+    if (next_ >= steps_.size()) return;
+    Step& step = steps_[next_];
+    // A pass between two steps takes the first before the second comes,
+    // however late a slow build runs.
+    const bool passed = io.Clock() > lastFired_ + 1;
+    if (step.forBox ? boxOpen : (!boxOpen && passed && io.Clock() - start_ >= step.offset)) {
+      step.action();
+      lastFired_ = io.Clock();
+      ++next_;
+    }
+  }
+  bool Done() const { return next_ == steps_.size(); }
+
+ private:
+  struct Step {
+    Millis offset;
+    bool forBox;
+    std::function<void()> action;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool started_ = false;
+  Millis start_ = 0;
+  Millis lastFired_ = -2;
+};
+
+// Section 18 holds a starting train that a route to section 30 lets go; the
+// number windows of the two are clicked at these points.
+constexpr int kSection18X = 196, kSection18Y = 102;
+constexpr int kSection30X = 416, kSection30Y = 74;
+// The "Communicatie" tab label and the confirm button on it.
+constexpr int kCommTabX = 450, kCommTabY = 260;
+constexpr int kConfirmX = 262, kConfirmY = 455;
+
+class WindowSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir = fs::temp_directory_path() / ("zolmer_session_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    options.scale = 1;
+    options.mute = true;
+    options.speed = 50;
+    options.seedGiven = true;
+    options.seed = 7;
+    options.logPath = (dir / "ZOLMER.LOG").string();
+    options.version = "test";
+  }
+  void TearDown() override {
+    if (!HasFailure() && getenv("KEEP") == nullptr) fs::remove_all(dir);
+  }
+
+  int Window(Plan& plan) {
+    return RunWindow(options, [&plan](const Platform& io, bool boxOpen) { plan(io, boxOpen); });
+  }
+  // The recording run headless, its log beside it.
+  int ReplayHeadless(const fs::path& recording, const fs::path& log) {
+    return RunHeadless(recording.string(), std::nullopt, log.string());
+  }
+
+  fs::path dir;
+  WindowOptions options;
+};
+
+TEST_F(WindowSession, RecordingReplaysHeadlessToTheSameLog) {
+  options.speed = 100;
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Click(4000, kSection30X, kSection30Y)
+      .Click(200000, kCommTabX, kCommTabY)  // the first call rings 120 to 175 s after the start
+      .Click(202000, kConfirmX, kConfirmY)
+      .Key(205000, SDLK_END)
+      .Answer("n")
+      .Text(210000, "/")
+      .Key(215000, SDLK_END)
+      .Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  ASSERT_TRUE(plan.Done());
+
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_TRUE(rec.starts_with("# zolmer test session")) << rec;
+  EXPECT_NE(rec.find("\nseed 7\nstart "), std::string::npos);
+  EXPECT_NE(rec.find("\nkey F1\n"), std::string::npos);
+  EXPECT_NE(rec.find("\nhold left 196 102\n"), std::string::npos);
+  EXPECT_NE(rec.find("\nanswer 2 "), std::string::npos);
+  EXPECT_NE(rec.find("\nanswer 1 "), std::string::npos);
+  EXPECT_NE(rec.find("\ncheckpoint "), std::string::npos);
+  EXPECT_TRUE(rec.ends_with("\n# end of session\n"));
+
+  const std::vector<std::string> window = LogBody(dir / "ZOLMER.LOG");
+  ASSERT_GT(window.size(), 3u);
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), window);
+  // The headless replay also ends the log, as the window did.
+  EXPECT_NE(ReadFile(dir / "replay.log").find(" Einde programma."), std::string::npos);
+
+  // A second session keeps the first recording under a dated name.
+  Plan quit;
+  quit.Key(100, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(quit), 0);
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("ZOLMER.20") && name.ends_with(".REC")) {
+      ++kept;
+      EXPECT_EQ(ReadFile(entry.path()), rec);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+}
+
+// An edited input makes the state differ at the first checkpoint after it.
+TEST_F(WindowSession, AnEditedRecordingStopsAtTheFirstCheckpointAfterTheEdit) {
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Click(4000, kSection30X, kSection30Y)
+      .Key(130000, SDLK_END)
+      .Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  std::string rec = ReadFile(dir / "ZOLMER.REC");
+  // The route is asked to another section: the trains go another way.
+  const std::size_t click = rec.find("hold left 416 74");
+  ASSERT_NE(click, std::string::npos);
+  rec.replace(click, 16, "hold left 196 102");
+  const std::size_t checkpoint = rec.find("\ncheckpoint ", click);
+  ASSERT_NE(checkpoint, std::string::npos);
+  const long line = std::count(rec.begin(), rec.begin() + static_cast<long>(checkpoint) + 1, '\n') + 1;
+  std::ofstream(dir / "edited.REC", std::ios::binary) << rec;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReplayHeadless(dir / "edited.REC", dir / "edited.log"), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find((dir / "edited.REC").string() + ":" + std::to_string(line) +
+                     ": the state differs from the recording here"),
+            std::string::npos)
+      << err;
+}
+
+// Killed at any moment, a session resumes from its recording and goes on
+// recording into it; the whole of it then replays to the log of the end.
+TEST_F(WindowSession, KilledSessionResumesAndReplaysWhole) {
+  const fs::path rec = dir / "ZOLMER.REC";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Plan plan;
+    plan.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Click(4000, kSection30X, kSection30Y);
+    Window(plan);
+    _exit(0);
+  }
+  // Killed once the route is recorded and a checkpoint after it.
+  const auto deadline = Wall::now() + std::chrono::seconds(60);
+  while (Wall::now() < deadline) {
+    const std::string text = ReadFile(rec);
+    const std::size_t click = text.find("hold left 416 74");
+    if (click != std::string::npos && text.find("checkpoint", click) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string killed = ReadFile(rec);
+  ASSERT_NE(killed.find("hold left 416 74"), std::string::npos);
+  ASSERT_EQ(killed.find("# end of session"), std::string::npos);
+
+  options.resume = true;
+  Plan more;
+  more.Text(2000, "/").Key(4000, SDLK_END).Answer("n").Key(6000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(more), 0);
+  const std::string resumed = ReadFile(rec);
+  ASSERT_TRUE(resumed.starts_with(killed.substr(0, killed.rfind('\n') + 1)));
+  EXPECT_NE(resumed.find("\nkey /\n", killed.size() - 1), std::string::npos);
+
+  const std::vector<std::string> window = LogBody(dir / "ZOLMER.LOG");
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(rec, dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), window);
+}
+
+// A session ended with END and "Ja" resumes from just before the question:
+// nothing is asked, and the log gets its end line only from the new END.
+TEST_F(WindowSession, EndedSessionResumesBeforeItsQuitQuestion) {
+  Plan plan;
+  plan.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(5000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  const std::string ended = ReadFile(dir / "ZOLMER.REC");
+
+  options.resume = true;
+  Plan more;
+  more.Click(1000, kSection30X, kSection30Y).Key(3000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(more), 0);
+  ASSERT_TRUE(more.Done());
+  const std::string resumed = ReadFile(dir / "ZOLMER.REC");
+  // The first quit is gone from the recording, which was kept as it was.
+  auto count = [&resumed](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = resumed.find(what); at != std::string::npos; at = resumed.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("# end of session"), 1) << resumed;
+  EXPECT_EQ(count("answer 1 "), 1) << resumed;
+  EXPECT_NE(resumed.find("hold left 416 74"), std::string::npos);
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".REC" && ReadFile(entry.path()) == ended) kept = true;
+  }
+  EXPECT_TRUE(kept);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+}
+
+// A recording that can no longer be written (here: a file size limit, as a
+// full disk would) is said once in the window and in the log; the session
+// goes on and ends normally.
+TEST_F(WindowSession, AFailingRecordingIsReportedOnceAndTheSessionGoesOn) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 600;  // the log stays below it, the recording of 60 keys does not
+  setrlimit(RLIMIT_FSIZE, &small);
+  int sent = 0;
+  int notices = 0;
+  bool quitSent = false;
+  bool noticeOpen = false;
+  Millis start = -1;
+  testing::internal::CaptureStderr();
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (start < 0) start = io.Clock();
+    if (boxOpen) {
+      if (!quitSent) {
+        if (!noticeOpen) ++notices;
+        noticeOpen = true;
+        PushKey(SDLK_RETURN);
+      } else {
+        PushText("j");
+      }
+      return;
+    }
+    noticeOpen = false;
+    if (sent < 60 && io.Clock() - start >= 100 * sent) {
+      PushKey(SDLK_UP);  // scrolls the plan: nothing for the log
+      ++sent;
+    } else if (sent == 60 && !quitSent) {
+      PushKey(SDLK_END);
+      quitSent = true;
+    }
+  });
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(notices, 1);
+  const std::string log = ReadFile(dir / "ZOLMER.LOG");
+  EXPECT_NE(log.find("; Bericht: De sessie wordt niet meer opgenomen: cannot write the recording " +
+                     (dir / "ZOLMER.REC").string() + ": File too large."),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Einde programma."), std::string::npos);
+  EXPECT_NE(err.find("De sessie wordt niet meer opgenomen"), std::string::npos) << err;
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_TRUE(rec.starts_with("# zolmer test session"));
+  EXPECT_LE(rec.size(), 600u);
+}
+
+// While paused nothing of the screen and the clock moves, and neither the
+// pause nor the speed keys are recorded.
+TEST_F(WindowSession, PauseKeepsScreenAndClockStill) {
+  struct Seen {
+    bool pausedOnce = false;
+    Millis pausedClock = 0;
+    std::vector<std::uint8_t> pixels;  // of the screen when the pause took hold
+    std::array<Rgb, 16> palette{};
+    Wall::time_point pausedAt;
+    int lookedWhilePaused = 0;
+    bool changed = false;
+    std::string pausedTitle;
+    Millis clockAfter = -1;
+    double speedAfterF8 = 0;
+    std::string fastTitle;
+  } seen;
+  Plan plan;
+  plan.Key(1000, SDLK_PAUSE);
+  Plan after;
+  after.Key(0, SDLK_F8).Key(2000, SDLK_END).Answer("j");
+  bool unpaused = false;
+  bool unpausePushed = false;
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
+    if (!plan.Done()) return plan(io, boxOpen);
+    if (!seen.pausedOnce && !sdl.Paused()) return;  // the pause key not handled yet
+    if (sdl.Paused()) {
+      if (!seen.pausedOnce) {
+        seen.pausedOnce = true;
+        seen.pausedClock = io.Clock();
+        seen.pixels.assign(io.screen.Pixels().begin(), io.screen.Pixels().end());
+        seen.palette = io.screen.Palette();
+        seen.pausedAt = Wall::now();
+        seen.pausedTitle = SDL_GetWindowTitle(SDL_GetWindowFromID(1));
+      }
+      ++seen.lookedWhilePaused;
+      seen.changed = seen.changed || io.Clock() != seen.pausedClock ||
+                     !std::equal(seen.pixels.begin(), seen.pixels.end(), io.screen.Pixels().begin()) ||
+                     io.screen.Palette() != seen.palette;
+      // Long enough for a blink and a clock tick; then F9 takes the pause off.
+      if (!unpausePushed && Wall::now() - seen.pausedAt > std::chrono::milliseconds(700)) {
+        PushKey(SDLK_F9);
+        unpausePushed = true;
+      }
+      return;
+    }
+    if (!unpaused) {
+      unpaused = true;
+      seen.clockAfter = io.Clock();
+    }
+    after(io, boxOpen);
+    if (after.Done() && seen.speedAfterF8 == 0) {
+      seen.speedAfterF8 = sdl.Speed();
+      seen.fastTitle = SDL_GetWindowTitle(SDL_GetWindowFromID(1));
+    }
+  });
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(seen.pausedOnce);
+  EXPECT_GT(seen.lookedWhilePaused, 3);
+  EXPECT_FALSE(seen.changed);
+  EXPECT_EQ(seen.pausedTitle, "Zolmer  x50  PAUZE");
+  // The time of the pause does not count: at speed 50, 0.7 s would be 35 s.
+  EXPECT_LT(seen.clockAfter - seen.pausedClock, 5000);
+  EXPECT_EQ(seen.speedAfterF8, 100);
+  EXPECT_EQ(seen.fastTitle, "Zolmer  x100");
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_EQ(rec.find("key F9"), std::string::npos);
+  EXPECT_EQ(rec.find("key F8"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+}  // namespace
+}  // namespace zolmer
