@@ -166,7 +166,8 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   if (name == "checkpoint") {
     cmd.op = ScriptOp::Checkpoint;
     if (!arity(1, 1, "checkpoint HASH")) return false;
-    if (!IsHash(words[1])) return p.Fail("bad hash '" + words[1] + "' (expected 16 hexadecimal digits)");
+    if (!IsHash(words[1]))
+      return p.Fail("bad hash '" + QuoteScriptText(words[1]) + "' (expected 16 hexadecimal digits)");
     cmd.text = words[1];
     return true;
   }
@@ -195,14 +196,15 @@ bool ParseHeader(Parser& p, const std::vector<std::string>& words, bool passRun,
     const char* end = words[1].data() + words[1].size();
     const auto result = std::from_chars(words[1].data(), end, seed);
     if (result.ec != std::errc() || result.ptr != end) {
-      return p.Fail("bad seed '" + words[1] + "' (expected a whole number from 0 up)");
+      return p.Fail("bad seed '" + QuoteScriptText(words[1]) + "' (expected a whole number from 0 up)");
     }
     script.seed = seed;
     return true;
   }
   if (script.start) return p.Fail("a second start");
   Millis start = 0;
-  if (!ParseClock(words[1], start)) return p.Fail("bad clock '" + words[1] + "' (expected HH:MM:SS.mmm)");
+  if (!ParseClock(words[1], start))
+    return p.Fail("bad clock '" + QuoteScriptText(words[1]) + "' (expected HH:MM:SS.mmm)");
   script.start = start;
   return true;
 }
@@ -456,7 +458,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   // writing it) replays its whole lines.
   if (text.starts_with(kRecordingMark) && !text.empty() && text.back() != '\n') {
     text.resize(text.rfind('\n') + 1);
-    std::cerr << "zolmer: " << scriptFile << " ends in the middle of a line; its "
+    std::cerr << "zolmer: " << QuoteScriptText(scriptFile) << " ends in the middle of a line; its "
               << std::count(text.begin(), text.end(), '\n') << " whole lines are replayed\n";
   }
   std::string err;
