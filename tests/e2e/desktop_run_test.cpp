@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
@@ -15,21 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
-
-Outcome Shell(const std::string& command) {
-  Outcome run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+using testing::Outcome;
+using testing::Shell;
 
 class DesktopRun : public ::testing::Test {
  protected:
@@ -47,7 +35,7 @@ TEST_F(DesktopRun, LogGoesToTheDataFolderMadeIfMissing) {
   const Outcome run =
       Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +
             "' '" ZOLMER_BINARY "' --desktop --headless --script '" + (dir / "s.script").string() + "'");
-  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::exists(data / "zolmer/ZOLMER.LOG"));
   EXPECT_FALSE(fs::exists(dir / "cwd/ZOLMER.LOG"));
 }
@@ -56,7 +44,7 @@ TEST_F(DesktopRun, WithoutTheOptionTheLogStaysInTheWorkingDirectory) {
   const fs::path data = dir / "data";
   const Outcome run = Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +
                             "' '" ZOLMER_BINARY "' --headless --script '" + (dir / "s.script").string() + "'");
-  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::exists(dir / "cwd/ZOLMER.LOG"));
   EXPECT_FALSE(fs::exists(data));
 }
@@ -66,7 +54,8 @@ TEST_F(DesktopRun, AnUnusableDataFolderStopsTheStart) {
   const Outcome run = Shell("cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() +
                             "' '" ZOLMER_BINARY "' --desktop --headless --script s.script");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("cannot use the folder " + (dir / "data/zolmer").string()), std::string::npos) << run.out;
+  EXPECT_NE(run.output.find("cannot use the folder " + (dir / "data/zolmer").string()), std::string::npos)
+      << run.output;
 }
 
 // A window on SDL's dummy display with ALSA pointed at a card that does not
@@ -80,15 +69,15 @@ Outcome WindowWithoutSound(const fs::path& dir, const std::string& extra) {
 
 TEST_F(DesktopRun, NoSoundDeviceIsSilentAndToldOnceUnderVerbose) {
   const Outcome quiet = WindowWithoutSound(dir, "");
-  EXPECT_EQ(quiet.status, 124) << quiet.out;
-  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.status, 124) << quiet.output;
+  EXPECT_EQ(quiet.output, "");
 
   const Outcome verbose = WindowWithoutSound(dir, "--verbose");
-  EXPECT_EQ(verbose.status, 124) << verbose.out;
-  EXPECT_EQ(verbose.out.find("ALSA lib"), std::string::npos) << verbose.out;
-  const auto first = verbose.out.find("no sound device");
-  ASSERT_NE(first, std::string::npos) << verbose.out;
-  EXPECT_EQ(verbose.out.find("no sound device", first + 1), std::string::npos) << verbose.out;
+  EXPECT_EQ(verbose.status, 124) << verbose.output;
+  EXPECT_EQ(verbose.output.find("ALSA lib"), std::string::npos) << verbose.output;
+  const auto first = verbose.output.find("no sound device");
+  ASSERT_NE(first, std::string::npos) << verbose.output;
+  EXPECT_EQ(verbose.output.find("no sound device", first + 1), std::string::npos) << verbose.output;
 }
 
 }  // namespace

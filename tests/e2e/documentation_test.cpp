@@ -7,19 +7,16 @@
 #include <set>
 #include <string>
 
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
 namespace {
 
 std::string HelpText() {
-  std::string text;
-  FILE* pipe = popen("'" ZOLMER_BINARY "' --help", "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0);
-  return text;
+  const testing::Outcome run = testing::Shell("'" ZOLMER_BINARY "' --help");
+  EXPECT_EQ(run.status, 0) << run.output;
+  return run.output;
 }
 
 std::set<std::string> Options(const std::string& help) {

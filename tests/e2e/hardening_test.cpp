@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "platform/headless/script.h"
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Outcome;
 using testing::ReadFile;
-
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using testing::Shell;
 
 class Hardening : public ::testing::Test {
  protected:
@@ -34,16 +32,7 @@ class Hardening : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs a shell command in dir; stdout and stderr together.
-  Outcome Command(const std::string& command) {
-    Outcome run;
-    FILE* pipe = popen(("cd '" + dir.string() + "' && " + command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-  }
+  Outcome Command(const std::string& command) { return Shell("cd '" + dir.string() + "' && " + command); }
   Outcome Run(const std::string& script, const std::string& args = "") {
     std::ofstream(dir / "s.txt") << script;
     return Command("'" ZOLMER_BINARY "' --headless --script s.txt " + args);

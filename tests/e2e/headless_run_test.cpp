@@ -9,18 +9,16 @@
 #include <regex>
 #include <string>
 
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Outcome;
 using testing::ReadFile;
-
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using testing::Shell;
 
 class HeadlessRun : public ::testing::Test {
  protected:
@@ -37,16 +35,7 @@ class HeadlessRun : public ::testing::Test {
   }
 
   // Runs a shell command in dir, with its output and exit status.
-  Outcome Command(const std::string& command) {
-    Outcome run;
-    FILE* pipe = popen(("cd '" + dir.string() + "' && " + command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-  }
+  Outcome Command(const std::string& command) { return Shell("cd '" + dir.string() + "' && " + command); }
 
   fs::path dir;
 };

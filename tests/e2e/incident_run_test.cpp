@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
@@ -28,13 +29,10 @@ class IncidentRun : public ::testing::Test {
 
   int Run(const std::string& script) {
     std::ofstream(dir / "s.txt") << script;
-    const std::string command = "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const testing::Outcome run =
+        testing::Shell("cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script s.txt");
+    output += run.output;
+    return run.status;
   }
   std::string Dump(const std::string& name) const { return ReadFile((dir / name).string()); }
   std::string Log() const { return ReadFile((dir / "ZOLMER.LOG").string()); }
