@@ -52,6 +52,8 @@ class Recorder final : public InputRecorder {
   void End(Millis clock);
 
   bool Active() const { return fd_ >= 0; }
+  // The clock the recording has reached: the pass of its last input.
+  Millis LastClock() const { return lastClock_; }
   const std::string& Path() const { return path_; }
   // Set once when a write failed: the recording stopped, the reason.
   const std::string& Failure() const { return failure_; }

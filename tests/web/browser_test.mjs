@@ -264,9 +264,13 @@ try {
   await sleep(200);
   await page.keyboard.press('k');
   await sleep(200);
-  await page.keyboard.press('F9');  // pause, so log and recording stand at the same clock
+  // A few simulated minutes at 64x, so the recording holds checkpoints.
+  for (let i = 0; i < 6; i++) await page.keyboard.press('F8');
+  await sleep(3000);
+  await page.keyboard.press('F9');  // pause, so log, state and recording stand at the same clock
   await sleep(300);
   const pausedLog = await page.evaluate(() => window.zolmer.log());
+  const pausedDump = await page.evaluate(() => window.zolmer.dump());
   await page.click('#get-log');
   await page.click('#get-rec');
   const logFile = await waitForFile(path.join(downloads, 'ZOLMER.LOG'), 10000);
@@ -275,22 +279,47 @@ try {
     logFile.equals(Buffer.from(pausedLog, 'utf8')) && pausedLog.endsWith('\r\n') && !/[^\r]\n/.test(pausedLog),
     'download and window.zolmer.log() differ');
   const recording = recFile.toString('utf8');
-  const seed = Number(/^# seed (\d+)$/m.exec(recording)?.[1]);
-  check('the recording names its seed and holds the inputs',
-    seed === 7 && /^key F1$/m.test(recording) && /^key End$/m.test(recording) && /^answer 2 \d+$/m.test(recording),
+  const header = /^# zolmer .*\nseed (\d+)\nstart (\d\d):(\d\d):(\d\d)\.(\d\d\d)\n/.exec(recording);
+  const checkpoints = recording.match(/^checkpoint [0-9a-f]{16}$/gm) || [];
+  check('the recording begins with its version, seed and start, and holds the inputs and checkpoints',
+    header && header[1] === '7' && /^key F1$/m.test(recording) && /^key End$/m.test(recording) &&
+      /^answer 2 \d+$/m.test(recording) && checkpoints.length >= 2,
     recording);
+  // Replayed as it is, from the header's seed and start; the checkpoints are
+  // checked on the way (a replay that differs stops with status 2).
   const replayLog = path.join(outDir, 'replay.log');
+  const replayDump = path.join(outDir, 'replay.json');
+  const replayScript = path.join(outDir, 'replay.script');
+  fs.writeFileSync(replayScript, recording + 'dump ' + replayDump + '\n');
   let replayed = '';
+  let dumped = '';
   try {
-    execFileSync(zolmer, ['--headless', '--script', path.join(downloads, 'ZOLMER.REC'), '--seed', String(seed),
-      '--log', replayLog], { stdio: 'inherit' });
+    execFileSync(zolmer, ['--headless', '--script', replayScript, '--log', replayLog], { stdio: 'inherit' });
     replayed = fs.readFileSync(replayLog, 'utf8');
+    dumped = fs.readFileSync(replayDump, 'utf8');
   } catch (e) {
     replayed = 'replay failed: ' + e.message;
   }
   check('the downloaded recording replays headless to the same log',
     eventLines(replayed).join('\n') === eventLines(pausedLog).join('\n') && eventLines(pausedLog).length >= 6,
     `browser:\n${pausedLog}\nheadless:\n${replayed}`);
+  check('the headless replay ends in the same state, clock included', dumped.trim() === pausedDump.trim(),
+    `browser:\n${pausedDump.slice(0, 400)}\nheadless:\n${dumped.slice(0, 400)}`);
+  // A checkpoint changed by one digit must stop the replay at its line.
+  const lines = recording.split('\n');
+  const cp = lines.findIndex((l) => l.startsWith('checkpoint '));
+  lines[cp] = lines[cp].slice(0, -1) + (lines[cp].endsWith('0') ? '1' : '0');
+  const brokenScript = path.join(outDir, 'broken.script');
+  fs.writeFileSync(brokenScript, lines.join('\n'));
+  let stopped = '';
+  try {
+    execFileSync(zolmer, ['--headless', '--script', brokenScript, '--log', path.join(outDir, 'broken.log')],
+      { stdio: 'pipe' });
+  } catch (e) {
+    stopped = `status ${e.status}: ${e.stderr}`;
+  }
+  check('a checkpoint that disagrees stops the headless replay there',
+    stopped.startsWith('status 2') && stopped.includes(`broken.script:${cp + 1}: the state differs`), stopped);
 
   // --- A reload resumes the stored session ---------------------------------------------
   await page.reload({ waitUntil: 'load' });
@@ -302,8 +331,34 @@ try {
   const before = eventLines(pausedLog).filter((l) => l);
   const after = eventLines(resumedLog).slice(0, before.length);
   check('a reload replays the stored session and goes on from where it stood',
-    after.join('\n') === before.join('\n') && resumedRec.startsWith(recording.replace(/wait \d+\n$/, '')),
+    after.join('\n') === before.join('\n') && resumedRec.startsWith(recording.replace(/wait \d+\n$/, '')) &&
+      (resumedRec.match(/^seed /gm) || []).length === 1,
     `before:\n${before.join('\n')}\nafter the reload:\n${resumedLog}`);
+  // What is recorded after the reload goes on from the stored part: the whole
+  // replays headless to the resumed session's log and state.
+  await sleep(1000);
+  await page.keyboard.press('F9');
+  for (const key of ['k', 'F1', 'k']) {
+    await page.keyboard.press(key);
+    await sleep(300);
+  }
+  await page.keyboard.press('F9');
+  await sleep(300);
+  const goneOnLog = await page.evaluate(() => window.zolmer.log());
+  const goneOnDump = await page.evaluate(() => window.zolmer.dump());
+  const goneOnRec = await page.evaluate(() => window.zolmer.recording());
+  fs.writeFileSync(replayScript, goneOnRec + 'dump ' + replayDump + '\n');
+  try {
+    execFileSync(zolmer, ['--headless', '--script', replayScript, '--log', replayLog], { stdio: 'inherit' });
+    replayed = fs.readFileSync(replayLog, 'utf8');
+    dumped = fs.readFileSync(replayDump, 'utf8');
+  } catch (e) {
+    replayed = 'replay failed: ' + e.message;
+  }
+  check('the recording resumed after the reload replays headless to the same log and state',
+    goneOnRec.length > resumedRec.length && eventLines(replayed).join('\n') === eventLines(goneOnLog).join('\n') &&
+      dumped.trim() === goneOnDump.trim(),
+    `browser:\n${goneOnLog}\nheadless:\n${replayed}`);
 
   check('the page reported no errors', errors.length === 0, errors.join('\n'));
 } finally {

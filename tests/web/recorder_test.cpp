@@ -1,15 +1,18 @@
-// The browser's recording, replayed by the headless script runner, must give
-// the run that was recorded: the same log and the same state, pass for pass.
-#include "platform/web/recorder.h"
+// A browser session, recorded as the browser back end records it, must replay
+// headless to the run that was recorded: the same log and the same state, its
+// checkpoints agreeing on the way.
+#include "model/recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/main_loop.h"
 #include "model/state_dump.h"
@@ -23,38 +26,35 @@ namespace {
 using testing::ReadFile;
 using testing::TempPath;
 
-// A live run: input is set straight on the platform, as the page sets it, and
-// recorded where a pass reads it, as the browser back end records it.
-class RecordedPlatform final : public HeadlessPlatform {
+// Input as the page delivers it, between frames; each pass takes what came
+// at its start and reports it, as the browser back end does.
+class BrowserLikePlatform final : public HeadlessPlatform {
  public:
-  explicit RecordedPlatform(std::uint64_t seed) : HeadlessPlatform(seed) {}
+  BrowserLikePlatform(std::uint64_t seed, Millis start) : HeadlessPlatform(seed, start) {}
 
-  BrowserRecorder recorder;
-  Millis passClock = 0;
+  InputRecorder* recorder = nullptr;
+  std::deque<std::string> incoming;
+  int liveX = 0;
+  int liveY = 0;
+  int held = 0;
+  int pending = 0;
+  std::deque<std::pair<int, Millis>> operatorAnswers;
 
-  std::string ReadKey() override {
-    std::string key = HeadlessPlatform::ReadKey();
-    if (const auto name = BrowserKeyName(key)) recorder.Key(passClock, *name);
-    return key;
+  void BeginPass() {
+    std::vector<std::string> taken(incoming.begin(), incoming.end());
+    for (const std::string& key : taken) QueueKey(key);
+    incoming.clear();
+    SetMouse(liveX, liveY, held | pending);
+    pending = 0;
+    recorder->Pass(Clock(), taken, liveX, liveY, MouseButtons());
   }
-  int MouseButtons() override {
-    const int buttons = HeadlessPlatform::MouseButtons();
-    recorder.Buttons(passClock, buttons, HeadlessPlatform::MouseX(), HeadlessPlatform::MouseY());
-    return buttons;
-  }
-  int MouseX() override {
-    recorder.Position(passClock, HeadlessPlatform::MouseX(), HeadlessPlatform::MouseY());
-    return HeadlessPlatform::MouseX();
-  }
-  int MouseY() override {
-    recorder.Position(passClock, HeadlessPlatform::MouseX(), HeadlessPlatform::MouseY());
-    return HeadlessPlatform::MouseY();
-  }
-  int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override {
-    const Millis before = Clock();
-    const int answer = HeadlessPlatform::MessageBox(icon, text, defaultButton, buttons);
-    recorder.Answer(passClock, answer, Clock() - before);
-    return answer;
+
+  int MessageBox(int, std::string_view, int, std::string_view) override {
+    const auto [button, ms] = operatorAnswers.empty() ? std::pair{2, Millis{0}} : operatorAnswers.front();
+    if (!operatorAnswers.empty()) operatorAnswers.pop_front();
+    AdvanceClock(ms);
+    recorder->Answer(button, ms);
+    return button;
   }
 };
 
@@ -81,133 +81,170 @@ const std::array<std::string, 22> kKeys{ScanKey(kScanF1),
                                         "5",
                                         "0"};
 
-// A random operator: keys, clicks on boxes, signals and anywhere, held and
-// quick presses of either or both buttons, and END answered "Nee".
-std::string RecordRandomSession(std::uint64_t seed, std::string& log, std::string& dump) {
-  RecordedPlatform io(seed);
+// Away from the headless default, so a replay that ignored the header's start would differ.
+constexpr Millis kStart = 16LL * 3600000 + 23 * 60000 + 20500;
+
+struct LiveRun {
+  std::string recording;
+  std::string log;
+  std::string dump;
+};
+
+// A random operator: keys, clicks on boxes and signals, presses anywhere held
+// and moved or quick enough to fall between two passes, and END answered
+// "Nee" after the box stood open a while; long stretches of nothing between.
+LiveRun RecordRandomSession(std::uint64_t seed) {
+  const std::string path = TempPath("browser-" + std::to_string(seed) + ".REC");
+  unlink(path.c_str());
+  BrowserLikePlatform io(seed, kStart);
   Sim sim(io, TempPath("live.LOG"));
   StartUp(sim);
-  io.recorder.Begin("test", seed, io.Clock(), io.Clock());
+  Recorder recorder;
+  std::string err;
+  EXPECT_TRUE(recorder.Create(path, err)) << err;
+  recorder.Attach(sim);
+  recorder.Header("test", seed, kStart);
+  recorder.ContinueFrom(io.Clock(), 0);
+  io.recorder = &recorder;
+
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   auto passes = [&](int n) {
     for (int i = 0; i < n && !io.ExitRequested(); ++i) {
-      io.passClock = io.Clock();
+      io.BeginPass();
       RunPass(sim);
     }
   };
   for (int step = 0; step < 400 && !io.ExitRequested(); ++step) {
     switch (pick(6)) {
       case 0:
-        io.QueueKey(kKeys[static_cast<std::size_t>(pick(static_cast<int>(kKeys.size())))]);
+        io.incoming.push_back(kKeys[static_cast<std::size_t>(pick(static_cast<int>(kKeys.size())))]);
         break;
       case 1: {
         const int s = 1 + pick(kSectionCount);
-        io.SetMouse(sim.st.SectionLabelX[s] + 10, sim.st.SectionLabelY[s] + 2, 1);
+        io.liveX = sim.st.SectionLabelX[s] + 10;
+        io.liveY = sim.st.SectionLabelY[s] + 2;
+        io.held = 1;
         passes(1 + pick(3));
-        io.SetMouse(sim.st.SectionLabelX[s] + 10, sim.st.SectionLabelY[s] + 2, 0);
+        io.held = 0;
         break;
       }
       case 2: {
+        // A quick click: down and up before any pass took the press.
         const int g = 1 + pick(kSignalCount);
-        io.SetMouse(sim.st.SignalX[g], sim.st.SignalY[g], 1);
+        io.liveX = sim.st.SignalX[g];
+        io.liveY = sim.st.SignalY[g];
+        io.pending = 1;
         break;
       }
       case 3:
-        // Anywhere, with any buttons; moved on while held, or not pressed at all.
-        io.SetMouse(pick(kScreenWidth), pick(kScreenHeight), pick(4));
+        io.liveX = pick(kScreenWidth);
+        io.liveY = pick(kScreenHeight);
+        io.held = pick(4);
         passes(pick(3));
-        io.SetMouse(pick(kScreenWidth), pick(kScreenHeight), pick(2) == 0 ? 0 : io.HeadlessPlatform::MouseButtons());
+        io.liveX = pick(kScreenWidth);
+        io.liveY = pick(kScreenHeight);
+        if (pick(2) == 0) io.held = 0;
         break;
       case 4:
-        io.QueueKey(ScanKey(kScanEnd));
-        io.QueueAnswer(2, pick(5000));
+        io.incoming.push_back(ScanKey(kScanEnd));
+        io.operatorAnswers.push_back({2, pick(5000)});
         break;
       default:
-        passes(pick(3000));
+        passes(pick(20000));
         break;
     }
     passes(1 + pick(20));
-    io.SetMouse(io.HeadlessPlatform::MouseX(), io.HeadlessPlatform::MouseY(), 0);
+    io.held = 0;
   }
   passes(1);
-  const std::string recording =
-      io.recorder.Text() + "wait " + std::to_string(io.Clock() - io.recorder.LastClock()) + "\n";
-  dump = StateJson(sim);
+  LiveRun run;
+  // As the page's download has it: the time since the last line as a last wait.
+  run.recording = ReadFile(path) + "wait " + std::to_string(io.Clock() - recorder.LastClock()) + "\n";
+  run.dump = StateJson(sim);
   io.CloseFile();
-  log = ReadFile(sim.logPath);
+  run.log = ReadFile(sim.logPath);
   unlink(sim.logPath.c_str());
-  return recording;
+  unlink(path.c_str());
+  return run;
+}
+
+int LinesStartingWith(const std::string& text, const std::string& start) {
+  int n = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, start.size(), start) == 0) ++n;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return n;
 }
 
 std::string WithoutFirstLine(const std::string& log) {
   return log.substr(log.find('\n') + 1);
 }
 
-TEST(BrowserRecording, ReplaysHeadlessToTheSameLogAndState) {
+struct Replay {
+  int status = -1;
+  std::string log;
+  std::string dump;
+};
+
+// As `zolmer --headless --script` runs it: seed and start from the header.
+Replay ReplayHeadless(const std::string& recording, std::string& err) {
+  Replay replay;
+  const std::optional<Script> script = ParseScript("recording", recording, err);
+  if (!script) return replay;
+  HeadlessPlatform io(script->seed.value_or(0), script->start.value_or(kHeadlessStartClock));
+  Sim sim(io, TempPath("replay.LOG"));
+  StartUp(sim);
+  replay.status = RunScript(sim, io, *script);
+  replay.dump = StateJson(sim);
+  io.CloseFile();
+  replay.log = ReadFile(sim.logPath);
+  unlink(sim.logPath.c_str());
+  return replay;
+}
+
+TEST(BrowserRecording, ReplaysHeadlessToTheSameLogAndStateThroughItsCheckpoints) {
   for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::string liveLog, liveDump;
-    const std::string recording = RecordRandomSession(seed, liveLog, liveDump);
-    ASSERT_GT(std::count(liveLog.begin(), liveLog.end(), '\n'), 10) << "the session did too little to compare";
+    const LiveRun live = RecordRandomSession(seed);
+    ASSERT_GT(LinesStartingWith(live.log, ""), 10) << "the session did too little to compare";
+    const std::string& rec = live.recording;
+    EXPECT_TRUE(rec.starts_with(kRecordingMark)) << rec.substr(0, 200);
+    EXPECT_NE(rec.find("\nseed " + std::to_string(seed) + "\nstart 16:23:20.500\n"), std::string::npos)
+        << rec.substr(0, 200);
+    EXPECT_GE(LinesStartingWith(rec, "answer 2 "), 1);
+    EXPECT_GE(LinesStartingWith(rec, "checkpoint "), 5) << "a checkpoint each simulated minute";
 
     std::string err;
-    const std::optional<Script> script = ParseScript("recording", recording, err);
-    ASSERT_TRUE(script) << err << "\n" << recording;
-    HeadlessPlatform io(seed);
-    Sim sim(io, TempPath("replay.LOG"));
-    StartUp(sim);
-    EXPECT_EQ(RunScript(sim, io, *script), 0);
-    EXPECT_EQ(StateJson(sim), liveDump);
-    io.CloseFile();
-    EXPECT_EQ(WithoutFirstLine(ReadFile(sim.logPath)), WithoutFirstLine(liveLog));
-    unlink(sim.logPath.c_str());
+    const Replay replay = ReplayHeadless(rec, err);
+    ASSERT_TRUE(err.empty()) << err;
+    EXPECT_EQ(replay.status, 0);
+    EXPECT_EQ(replay.dump, live.dump);
+    EXPECT_EQ(WithoutFirstLine(replay.log), WithoutFirstLine(live.log));
   }
 }
 
-TEST(BrowserRecording, NamesOnlyKeysTheScriptCanSay) {
-  struct Case {
-    std::string key;
-    std::optional<std::string> name;
-  };
-  const Case cases[] = {
-      {ScanKey(kScanF1), "F1"},
-      {ScanKey(kScanPgDn), "PgDn"},
-      {ScanKey(kScanF4), std::nullopt},
-      {ScanKey(kScanF9), std::nullopt},
-      {" ", "Space"},
-      {"k", "k"},
-      {"]", "]"},
-      {"#", std::nullopt},
-      {"\r", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BrowserKeyName(c.key), c.name) << "key of " << c.key.size() << " bytes";
-}
-
-TEST(BrowserRecording, WritesEachInputAtItsPassWithWaitsBetween) {
-  BrowserRecorder r;
-  r.Begin("1.0", 42, 59000000, 1000);
-  r.Key(1000, "F1");
-  r.Buttons(1500, 1, 10, 20);
-  r.Buttons(1501, 1, 10, 20);  // unchanged: nothing
-  r.Buttons(1502, 1, 11, 20);  // moved while held
-  r.Buttons(1503, 0, 11, 20);
-  r.Position(1503, 11, 20);  // where the replay has it already: nothing
-  r.Position(1600, 30, 40);  // read with no button held
-  r.Answer(1700, 2, 1234);
-  EXPECT_EQ(r.Text(),
-            "# Zolmer session recorded in the browser by version 1.0\n"
-            "# seed 42\n"
-            "# start 16:23:20.000\n"
-            "# replay: zolmer --headless --script FILE --seed 42\n"
-            "key F1\n"
-            "wait 500\nhold left 10 20\n"
-            "wait 2\nhold left 11 20\n"
-            "wait 1\nrelease\n"
-            "wait 97\nhold left 30 40\nrelease\n"
-            "wait 100\nanswer 2 1234\n");
-  EXPECT_EQ(r.LastClock(), 1700);
+// The checkpoints are what catches a replay that went another way, and
+// where: a state that differs stops it there.
+TEST(BrowserRecording, ACheckpointThatDisagreesStopsTheReplay) {
+  const LiveRun live = RecordRandomSession(6);
+  for (const std::string edit : {"checkpoint", "start"}) {
+    SCOPED_TRACE(edit);
+    std::string rec = live.recording;
+    const std::size_t at = rec.find("\n" + edit + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t value = at + 1 + edit.size() + 1;
+    if (edit == "start") {
+      rec.replace(value, 2, "15");  // the clock is part of the state
+    } else {
+      rec[value] = rec[value] == '0' ? '1' : '0';
+    }
+    std::string err;
+    EXPECT_EQ(ReplayHeadless(rec, err).status, 2) << err;
+  }
 }
 
 }  // namespace

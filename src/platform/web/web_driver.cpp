@@ -2,13 +2,15 @@
 // passes in batches on every animation frame, paced like the window.
 #include <emscripten.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "frame/main_loop.h"
+#include "model/recorder.h"
 #include "model/state_dump.h"
 #include "platform/headless/script.h"
 #include "platform/web/page_calls.h"
@@ -31,88 +33,74 @@ std::string g_dump;
 // Wall time a frame may spend on passes, so the page stays responsive when the
 // speed asks for more than the machine can do.
 constexpr double kFrameBudgetMillis = 12.0;
-constexpr double kReplaySliceMillis = 50.0;
+// In the page's in-memory file system; the page keeps it in its storage.
+constexpr const char* kRecordingPath = "/ZOLMER.REC";
 
-void Flush(WebPlatform& io) {
-  const std::string fresh = io.recorder.TakeNew();
-  zolmer_page_record(fresh.c_str(), static_cast<double>(io.Clock()), static_cast<double>(io.recorder.LastClock()));
-}
+// Hands the page what the recorder wrote since the last call.
+class RecordingFeed {
+ public:
+  explicit RecordingFeed(std::size_t sent) : sent_(sent) {}
+  void Flush(const WebPlatform& io, const Recorder& recorder) {
+    std::string fresh;
+    if (std::FILE* file = std::fopen(kRecordingPath, "rb"); file != nullptr) {
+      if (std::fseek(file, static_cast<long>(sent_), SEEK_SET) == 0) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) fresh.append(buffer, n);
+      }
+      std::fclose(file);
+    }
+    sent_ += fresh.size();
+    zolmer_page_record(fresh.c_str(), static_cast<double>(io.Clock()), static_cast<double>(recorder.LastClock()));
+  }
 
-// Runs passes up to `until` without pacing or presenting, letting the page draw
-// a frame now and then. False when the program ended on the way.
-bool ReplayPasses(Sim& sim, WebPlatform& io, Millis until, double& sliceEnd) {
-  for (unsigned passes = 1; io.Clock() < until; ++passes) {
-    io.BeginPass();
-    RunPass(sim);
-    if (io.ExitRequested()) return false;
-    if ((passes & 1023) == 0 && zolmer_page_now() > sliceEnd) {
-      zolmer_page_frame();
-      sliceEnd = zolmer_page_now() + kReplaySliceMillis;
+ private:
+  std::size_t sent_;
+};
+
+// Replays the stored recording through the script runner, so the session goes
+// on where it was; the recorder appends to it from there.
+bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& recorder, const std::string& text,
+            Millis endClock, std::string& err) {
+  {
+    std::ofstream out(kRecordingPath, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      err = "it cannot be copied into the page's file system";
+      return false;
     }
   }
-  return true;
-}
-
-// Replays a stored recording so the session goes on where it was. The
-// recording holds only what the recorder writes.
-bool Resume(Sim& sim, WebPlatform& io, const std::string& text, Millis endClock, std::string& err) {
-  const std::optional<Script> script = ParseScript("stored session", text, err);
-  if (!script) return false;
-  // Where the recording leaves the clock and the mouse, for the lines to come.
-  Millis lastClock = io.Clock();
-  int x = 0, y = 0, buttons = 0;
-  for (const ScriptCommand& cmd : script->commands) {
-    switch (cmd.op) {
-      case ScriptOp::Wait:
-        lastClock += cmd.a;
-        break;
-      case ScriptOp::Hold:
-        buttons = static_cast<int>(cmd.a);
-        x = static_cast<int>(cmd.b);
-        y = static_cast<int>(cmd.c);
-        break;
-      case ScriptOp::Release:
-        buttons = 0;
-        break;
-      case ScriptOp::Key:
-      case ScriptOp::Answer:
-        break;
-      default:
-        err = "stored session:" + std::to_string(cmd.line) + ": not a line of a browser recording";
-        return false;
-    }
+  const std::optional<Recording> rec = ReadRecording(kRecordingPath, err);
+  if (!rec) return false;
+  if (rec->script.seed != options.seed || rec->script.start != options.startClock) {
+    err = "its header does not name the seed and start it was stored with";
+    return false;
   }
-  io.recorder.Continue(text, lastClock, x, y, buttons);
+  // The page keeps whole lines of a session still running; anything else would
+  // have the page's copy and the recording part ways.
+  if (rec->text.size() != text.size()) {
+    err = "it is not the recording of a running session";
+    return false;
+  }
+  if (!recorder.Append(kRecordingPath, rec->text.size(), err)) return false;
 
   zolmer_page_status("Resuming the stored session...");
   io.SetReplaying(true);
-  double sliceEnd = zolmer_page_now() + kReplaySliceMillis;
-  bool running = true;
-  for (const ScriptCommand& cmd : script->commands) {
-    if (!running) break;
-    switch (cmd.op) {
-      case ScriptOp::Wait:
-        running = ReplayPasses(sim, io, io.Clock() + cmd.a, sliceEnd);
-        break;
-      case ScriptOp::Key:
-        io.QueueKey(cmd.text);
-        break;
-      case ScriptOp::Hold:
-        io.SetReplayMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
-        break;
-      case ScriptOp::Release:
-        io.SetReplayMouse(io.MouseX(), io.MouseY(), 0);
-        break;
-      case ScriptOp::Answer:
-        io.QueueAnswer(static_cast<int>(cmd.a), cmd.b);
-        break;
-      default:
-        break;
-    }
-  }
-  // The inputs of the last lines are taken by the passes up to where the session stood.
-  if (running) ReplayPasses(sim, io, std::max(endClock, lastClock + 1), sliceEnd);
+  const int status = RunScript(sim, io, rec->script);
   io.SetReplaying(false);
+  if (status != 0 && !io.ExitRequested()) {
+    err = "its replay stopped (see the console)";
+    return false;
+  }
+  recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+  io.SetRecorder(&recorder);
+  // The passes after its last line, up to where the session stood, took no
+  // input; the recorder writes nothing for them but their checkpoints.
+  while (io.Clock() < endClock && !io.ExitRequested()) {
+    io.BeforePass();
+    io.BeginPass();
+    RunPass(sim);
+  }
   zolmer_page_status("");
   return true;
 }
@@ -132,22 +120,35 @@ void Run() {
     return;
   }
 
-  char* stored = zolmer_page_stored_recording();
-  if (stored != nullptr) {
-    const std::string text(stored);
-    std::free(stored);
+  Recorder recorder;
+  recorder.Attach(*sim);
+  std::size_t stored = 0;
+  char* storedText = zolmer_page_stored_recording();
+  if (storedText != nullptr) {
+    const std::string text(storedText);
+    std::free(storedText);
     std::string err;
-    if (!Resume(*sim, io, text, static_cast<Millis>(zolmer_page_end_clock()), err)) {
+    if (!Resume(*sim, io, options, recorder, text, static_cast<Millis>(zolmer_page_end_clock()), err)) {
       zolmer_page_ended(2, ("the stored session cannot be resumed: " + err).c_str());
       return;
     }
+    stored = text.size();
   } else {
-    io.recorder.Begin(ZOLMER_VERSION, options.seed, options.startClock, io.Clock());
+    std::string err;
+    if (recorder.Create(kRecordingPath, err)) {
+      recorder.Header(ZOLMER_VERSION, options.seed, options.startClock);
+      recorder.ContinueFrom(io.Clock(), 0);
+      io.SetRecorder(&recorder);
+    } else {
+      zolmer_page_status(("The session cannot be recorded: " + err).c_str());
+    }
   }
-  Flush(io);
+  RecordingFeed feed(stored);
+  feed.Flush(io, recorder);
 
   zolmer_page_clear_events();
   io.Rebase(zolmer_page_now(), 0);
+  bool failureShown = false;
   while (!io.ExitRequested()) {
     io.PresentIfChanged();
     const double now = zolmer_page_frame();
@@ -163,11 +164,16 @@ void Run() {
     // Beyond a second of wall time behind, the clock is left to run late.
     const double wallLag = static_cast<double>(io.Target(zolmer_page_now()) - io.Clock()) / io.Speed();
     if (wallLag > 1000.0) io.Rebase(zolmer_page_now(), 0);
-    Flush(io);
+    feed.Flush(io, recorder);
+    if (!failureShown && !recorder.Failure().empty()) {
+      zolmer_page_status(("The session is no longer recorded: " + recorder.Failure()).c_str());
+      failureShown = true;
+    }
   }
+  recorder.End(io.Clock());
   const int status = Shutdown(*sim, io.ExitCode());
   io.PresentIfChanged();
-  Flush(io);
+  feed.Flush(io, recorder);
   zolmer_page_ended(status, io.FileError().empty() ? "" : ("writing the log failed: " + io.FileError()).c_str());
 }
 

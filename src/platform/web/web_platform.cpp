@@ -19,6 +19,7 @@ enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
 constexpr std::size_t kMaxQueuedKeys = 64;
 constexpr Millis kMaxLag = 1000;
+constexpr double kReplaySliceMillis = 50.0;
 
 std::string SimKey(int code) {
   if (code >= 256) return ScanKey(code - 256);
@@ -90,20 +91,21 @@ void WebPlatform::TakeEvents() {
   while (const int kind = zolmer_page_event(event)) {
     switch (kind) {
       case kEventKey: {
+        // Only what a script can name, so every session can be replayed.
         std::string key = SimKey(event[0]);
-        if (BrowserKeyName(key) && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+        if (!ScriptKeyName(key).empty() && incoming_.size() < kMaxQueuedKeys) incoming_.push_back(std::move(key));
         break;
       }
       case kEventMove:
-        SetMouse(event[0], event[1]);
+        MoveLive(event[0], event[1]);
         break;
       case kEventDown:
-        SetMouse(event[1], event[2]);
+        MoveLive(event[1], event[2]);
         held_ |= event[0];
         pending_ |= event[0];
         break;
       case kEventUp:
-        SetMouse(event[1], event[2]);
+        MoveLive(event[1], event[2]);
         held_ &= ~event[0];
         break;
       default:
@@ -113,49 +115,68 @@ void WebPlatform::TakeEvents() {
 }
 
 void WebPlatform::BeginPass() {
-  // The previous pass has read the quick click; from now on only held buttons count.
-  if (pendingSeen_) {
-    pending_ = 0;
-    pendingSeen_ = false;
+  std::vector<std::string> taken;
+  while (!incoming_.empty() && keys_.size() < kMaxQueuedKeys) {
+    taken.push_back(incoming_.front());
+    keys_.push_back(std::move(incoming_.front()));
+    incoming_.pop_front();
   }
-  passClock_ = Clock();
+  mouseX_ = liveX_;
+  mouseY_ = liveY_;
+  buttons_ = held_ | pending_;
+  pending_ = 0;
+  if (recorder_ != nullptr) recorder_->Pass(Clock(), taken, mouseX_, mouseY_, buttons_);
 }
 
-void WebPlatform::SetMouse(int x, int y) {
+void WebPlatform::MoveLive(int x, int y) {
+  liveX_ = std::clamp(x, 0, kScreenWidth - 1);
+  liveY_ = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void WebPlatform::SetReplaying(bool replaying) {
+  replaying_ = replaying;
+  sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
+  if (!replaying) {
+    // The live passes go on with the mouse where the replay left it, until the page moves it.
+    liveX_ = mouseX_;
+    liveY_ = mouseY_;
+    held_ = buttons_ & zolmer_page_buttons();
+    pending_ = 0;
+    incoming_.clear();
+  }
+}
+
+void WebPlatform::SetMouse(int x, int y, int buttons) {
   mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
   mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
+  buttons_ = buttons;
 }
 
-void WebPlatform::SetReplayMouse(int x, int y, int buttons) {
-  SetMouse(x, y);
-  held_ = buttons;
-  pending_ = 0;
+// A replay runs unpaced; the page still draws now and then, so it does not look hung.
+void WebPlatform::BeforePass() {
+  if ((++replayPasses_ & 1023) == 0 && zolmer_page_now() > sliceEnd_) {
+    PresentIfChanged();
+    zolmer_page_frame();
+    sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
+  }
 }
 
 std::string WebPlatform::ReadKey() {
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
-  if (!replaying_) {
-    if (const auto name = BrowserKeyName(key)) recorder.Key(passClock_, *name);
-  }
   return key;
 }
 
 int WebPlatform::MouseButtons() {
-  if (pending_ != 0) pendingSeen_ = true;
-  const int buttons = held_ | pending_;
-  if (!replaying_) recorder.Buttons(passClock_, buttons, mouseX_, mouseY_);
-  return buttons;
+  return buttons_;
 }
 
 int WebPlatform::MouseX() {
-  if (!replaying_) recorder.Position(passClock_, mouseX_, mouseY_);
   return mouseX_;
 }
 
 int WebPlatform::MouseY() {
-  if (!replaying_) recorder.Position(passClock_, mouseX_, mouseY_);
   return mouseY_;
 }
 
@@ -187,13 +208,17 @@ void WebPlatform::PlayTone(int frequency, Millis ms) {
 // --- Message box ----------------------------------------------------------------
 
 int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
-  if (replaying_ && !answers_.empty()) {
+  if (replaying_) {
+    lastBoxText_ = std::string(text);
+    if (answers_.empty()) {
+      unanswered_ = true;
+      return 0;
+    }
     const Answer answer = answers_.front();
     answers_.pop_front();
     AdvanceClock(answer.ms);
     return answer.button;
   }
-  // A recording that ends while its box was open goes on live from here.
   const double start = zolmer_page_now();
   const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
 
@@ -245,9 +270,9 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
         }
         dirty = true;
       } else if (kind == kEventDown || kind == kEventUp) {
-        SetMouse(event[1], event[2]);
+        MoveLive(event[1], event[2]);
         if (event[0] != 1) continue;
-        const int at = ButtonAt(layout, mouseX_, mouseY_);
+        const int at = ButtonAt(layout, liveX_, liveY_);
         if (kind == kEventDown) {
           pressed = at;
           if (at != 0) highlighted = at;
@@ -257,7 +282,7 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
         }
         dirty = true;
       } else if (kind == kEventMove) {
-        SetMouse(event[0], event[1]);
+        MoveLive(event[0], event[1]);
       }
     }
   }
@@ -266,7 +291,6 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   zolmer_page_clear_events();
   held_ = zolmer_page_buttons();
   pending_ = 0;
-  pendingSeen_ = false;
   redraw_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.
@@ -274,7 +298,7 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   const Millis open = std::llround(speed_ * (end - start));
   AdvanceClock(open);
   Rebase(end, lag);
-  recorder.Answer(passClock_, answer, open);
+  if (recorder_ != nullptr) recorder_->Answer(answer, open);
   return answer;
 }
 

@@ -1,6 +1,7 @@
 // The browser back end: the screen drawn onto the page's canvas, keys and mouse
 // from the page's events, tones through Web Audio, and the clock paced to the
-// page's animation frames. Every input the simulation takes is recorded.
+// page's animation frames. Each pass takes the page's input at its start, so
+// the recorder knows which pass took what.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/web/recorder.h"
+#include "platform/session_input.h"
 
 namespace zolmer {
 
@@ -20,11 +21,12 @@ struct WebOptions {
   double speed = 1.0;
 };
 
-class WebPlatform final : public Platform {
+class WebPlatform final : public Platform, public ScriptInput {
  public:
   explicit WebPlatform(const WebOptions& options);
 
-  BrowserRecorder recorder;
+  // Where the input of the live passes goes.
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
   // Pacing. Where the clock should be at the page's time now (ms).
   Millis Target(double now) const;
@@ -34,19 +36,23 @@ class WebPlatform final : public Platform {
   bool TakePageState(double now);
   double Speed() const { return speed_; }
 
-  // Moves the page's pending input into the queues the passes read.
+  // Moves the page's pending input to where the next pass takes it.
   void TakeEvents();
-  // Before every pass: the clock the pass starts at, for the recording.
+  // Before every live pass: the pass takes the input that came, and reports it.
   void BeginPass();
   // Draws the screen onto the canvas when it changed.
   void PresentIfChanged();
 
-  // A stored session being replayed: inputs come from it, not from the page,
-  // and nothing is recorded.
-  void SetReplaying(bool replaying) { replaying_ = replaying; }
-  void QueueKey(std::string key) { keys_.push_back(std::move(key)); }
-  void SetReplayMouse(int x, int y, int buttons);
-  void QueueAnswer(int button, Millis ms) { answers_.push_back({button, ms}); }
+  // A stored session being replayed by the script runner: inputs come from
+  // it, not from the page, and no tone sounds. Unpaced passes give the page a
+  // frame now and then in BeforePass.
+  void SetReplaying(bool replaying);
+  void QueueKey(std::string key) override { keys_.push_back(std::move(key)); }
+  void SetMouse(int x, int y, int buttons) override;
+  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
+  bool Unanswered() const override { return unanswered_; }
+  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void BeforePass() override;
 
   std::string ReadKey() override;
   int MouseX() override;
@@ -65,22 +71,30 @@ class WebPlatform final : public Platform {
     int button;
     Millis ms;
   };
-  void SetMouse(int x, int y);
+  void MoveLive(int x, int y);
   void Present(const std::vector<std::uint32_t>& argb);
 
   double speed_;
   double origin_ = 0;
   Millis clockAtOrigin_ = 0;
-  Millis passClock_ = 0;
   bool replaying_ = false;
+  double sliceEnd_ = 0;
+  unsigned replayPasses_ = 0;
+  InputRecorder* recorder_ = nullptr;
 
-  std::deque<std::string> keys_;
+  std::deque<std::string> incoming_;  // keys from the page, for the next pass
+  std::deque<std::string> keys_;      // keys a pass has taken, for ReadKey
   std::deque<Answer> answers_;
+  bool unanswered_ = false;
+  std::string lastBoxText_;
+  // The mouse as the page has it now, and as the running pass took it.
+  int liveX_ = 0;
+  int liveY_ = 0;
+  int held_ = 0;
+  int pending_ = 0;  // presses no pass has taken yet, so a quick click counts
   int mouseX_ = 0;
   int mouseY_ = 0;
-  int held_ = 0;
-  int pending_ = 0;  // presses not yet seen by a pass, so a quick click counts
-  bool pendingSeen_ = false;
+  int buttons_ = 0;
 
   bool redraw_ = false;  // the canvas shows something other than the screen
   std::vector<std::uint32_t> frame_;
