@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
 
 #include "platform/font.h"
 #include "platform/screen.h"
@@ -276,6 +279,26 @@ void DrawMessageBox(std::vector<std::uint32_t>& frame, const MessageBoxLayout& l
     canvas.Text(labelX, labelTop, label, kBlack);
     if (number == highlighted) canvas.Dotted({b.x + 4, b.y + 4, b.w - 8, b.h - 8}, kBlack);
   }
+}
+
+int BoxButtonOfLetter(const std::vector<std::string>& labels, char sign) {
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i].empty() && lower(labels[i][0]) == lower(sign)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& frame) {
+  // 0..63 components widened to 0..255, rounded as the PNG writer does.
+  auto component = [](std::uint8_t c) { return (std::uint32_t{c} * 255 + 31) / 63; };
+  std::array<std::uint32_t, 16> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const Rgb& p = screen.Palette()[i];
+    rgb[i] = 0xFF000000u | component(p[0]) << 16 | component(p[1]) << 8 | component(p[2]);
+  }
+  const auto& pixels = screen.Pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) frame[i] = rgb[pixels[i] & 15u];
 }
 
 }  // namespace zolmer

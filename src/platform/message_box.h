@@ -9,6 +9,12 @@
 
 namespace zolmer {
 
+class Screen;
+
+// The screen through its current palette into frame pixels (0xAARRGGBB), the
+// picture both window back ends show; `frame` holds 640 x 480 entries.
+void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& frame);
+
 struct BoxRect {
   int x = 0;
   int y = 0;
@@ -35,6 +41,9 @@ MessageBoxLayout LayOutMessageBox(int icon, std::string_view text, std::string_v
 
 // The button (from 1) under the point, 0 when none.
 int ButtonAt(const MessageBoxLayout& layout, int x, int y);
+
+// The first button (from 1) whose label starts with the sign, either case; 0 when none.
+int BoxButtonOfLetter(const std::vector<std::string>& labels, char sign);
 
 // Frame pixels are 0xAARRGGBB, row by row.
 void DrawMessageBox(std::vector<std::uint32_t>& frame, const MessageBoxLayout& layout, int highlighted, int pressed);

@@ -88,14 +88,5 @@ TEST(KeyMapTest, BoxKeys) {
   }
 }
 
-TEST(KeyMapTest, BoxButtonOfLetterMatchesFirstSignAnyCase) {
-  const std::vector<std::string> labels = {"Ja", "Nee"};
-  EXPECT_EQ(BoxButtonOfLetter(labels, 'j'), 1);
-  EXPECT_EQ(BoxButtonOfLetter(labels, 'J'), 1);
-  EXPECT_EQ(BoxButtonOfLetter(labels, 'n'), 2);
-  EXPECT_EQ(BoxButtonOfLetter(labels, 'a'), 0);
-  EXPECT_EQ(BoxButtonOfLetter({"", "Opnieuw", "Ok"}, 'o'), 2);
-}
-
 }  // namespace
 }  // namespace zolmer

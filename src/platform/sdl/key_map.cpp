@@ -113,12 +113,4 @@ BoxKey BoxKeyOfKeyDown(SDL_Keycode key, Uint16 mod) {
   }
 }
 
-int BoxButtonOfLetter(const std::vector<std::string>& labels, char sign) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].empty() && lower(labels[i][0]) == lower(sign)) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 }  // namespace zolmer

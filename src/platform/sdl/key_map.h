@@ -27,8 +27,4 @@ enum class BoxKey { kNone, kNext, kPrevious, kChoose, kCancel };
 
 BoxKey BoxKeyOfKeyDown(SDL_Keycode key, Uint16 mod);
 
-// The first button (from 1) whose label starts with the sign, either case;
-// 0 when none does.
-int BoxButtonOfLetter(const std::vector<std::string>& labels, char sign);
-
 }  // namespace zolmer

@@ -90,20 +90,6 @@ int HeldButtons() {
   return ((state & SDL_BUTTON_LMASK) != 0 ? 1 : 0) | ((state & SDL_BUTTON_RMASK) != 0 ? 2 : 0);
 }
 
-std::uint32_t Component(std::uint8_t c) {
-  return (std::uint32_t{c} * 255 + 31) / 63;
-}
-
-void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
-  std::array<std::uint32_t, 16> rgb{};
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const Rgb& p = screen.Palette()[i];
-    rgb[i] = 0xFF000000u | Component(p[0]) << 16 | Component(p[1]) << 8 | Component(p[2]);
-  }
-  const auto& pixels = screen.Pixels();
-  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = rgb[pixels[i] & 15u];
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowOptions& options, std::uint64_t seed, std::optional<Millis> start)

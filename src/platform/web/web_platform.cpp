@@ -27,29 +27,6 @@ std::string SimKey(int code) {
   return {};
 }
 
-std::uint32_t Component(std::uint8_t c) {
-  return (std::uint32_t{c} * 255 + 31) / 63;
-}
-
-void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& out) {
-  std::array<std::uint32_t, 16> rgb{};
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const Rgb& p = screen.Palette()[i];
-    rgb[i] = 0xFF000000u | Component(p[0]) << 16 | Component(p[1]) << 8 | Component(p[2]);
-  }
-  const auto& pixels = screen.Pixels();
-  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = rgb[pixels[i] & 15u];
-}
-
-// The first button whose label starts with the sign, either case; 0 when none.
-int ButtonOfLetter(const std::vector<std::string>& labels, char sign) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].empty() && lower(labels[i][0]) == lower(sign)) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 WebPlatform::WebPlatform(const WebOptions& options)
@@ -264,7 +241,7 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
             if (code == ' ') {
               answer = highlighted;
             } else if (code > ' ' && code < 127) {
-              answer = ButtonOfLetter(layout.labels, static_cast<char>(code));
+              answer = BoxButtonOfLetter(layout.labels, static_cast<char>(code));
             }
             break;
         }
