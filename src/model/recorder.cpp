@@ -81,13 +81,8 @@ bool Recorder::Append(const std::string& path, std::size_t keep, std::string& er
   return true;
 }
 
-void Recorder::Header(std::string_view version, std::uint64_t seed, Millis start) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char made[64];
-  std::strftime(made, sizeof made, "%Y-%m-%d %H:%M:%S", &local);
-  Write(std::string(kRecordingMark) + std::string(version) + " session, recorded " + made +
+void Recorder::Header(std::string_view version, std::string_view made, std::uint64_t seed, Millis start) {
+  Write(std::string(kRecordingMark) + std::string(version) + " session, recorded " + std::string(made) +
         "; replay with: zolmer --headless --script FILE\nseed " + std::to_string(seed) + "\nstart " + ClockText(start) +
         "\n");
 }

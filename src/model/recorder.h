@@ -36,7 +36,8 @@ class Recorder final : public InputRecorder {
 
   // The state a checkpoint hashes, and the minute it last did.
   void Attach(const Sim& sim) { sim_ = &sim; }
-  void Header(std::string_view version, std::uint64_t seed, Millis start);
+  // `made` is when the recording began, as the platform's date and time give it.
+  void Header(std::string_view version, std::string_view made, std::uint64_t seed, Millis start);
   // Text copied in as it is, such as the replayed part of an earlier recording.
   void Raw(std::string_view text);
   // The first pass to be recorded follows clock (after start-up, or where a

@@ -103,7 +103,7 @@ LiveRun RecordRandomSession(std::uint64_t seed) {
   std::string err;
   EXPECT_TRUE(recorder.Create(path, err)) << err;
   recorder.Attach(sim);
-  recorder.Header("test", seed, kStart);
+  recorder.Header("test", "23.12.2026 16:23:20", seed, kStart);
   recorder.ContinueFrom(io.Clock(), 0);
   io.recorder = &recorder;
 

@@ -107,7 +107,7 @@ std::string OpenRecording(const WindowOptions& options, const std::string& logPa
     // A replay's new recording begins with what was replayed.
     recorder.Raw(session.recording->text);
   } else {
-    recorder.Header(options.version, io.Seed(), io.StartClock());
+    recorder.Header(options.version, io.DateText() + " " + io.TimeText(), io.Seed(), io.StartClock());
   }
   return {};
 }

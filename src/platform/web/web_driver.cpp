@@ -136,7 +136,7 @@ void Run() {
   } else {
     std::string err;
     if (recorder.Create(kRecordingPath, err)) {
-      recorder.Header(ZOLMER_VERSION, options.seed, options.startClock);
+      recorder.Header(ZOLMER_VERSION, io.DateText() + " " + io.TimeText(), options.seed, options.startClock);
       recorder.ContinueFrom(io.Clock(), 0);
       io.SetRecorder(&recorder);
     } else {
