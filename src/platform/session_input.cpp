@@ -57,4 +57,18 @@ std::string ScriptKeyOfName(const std::string& name) {
   return PlainSign(name) ? name : std::string();
 }
 
+void PassInput::Take(Millis clock, InputRecorder* recorder) {
+  std::vector<std::string> taken;
+  while (!incoming.empty() && keys.size() < kMaxQueuedKeys) {
+    taken.push_back(incoming.front());
+    keys.push_back(std::move(incoming.front()));
+    incoming.pop_front();
+  }
+  mouseX = liveX;
+  mouseY = liveY;
+  buttons = held | pending;
+  pending = 0;
+  if (recorder != nullptr) recorder->Pass(clock, taken, mouseX, mouseY, buttons);
+}
+
 }  // namespace zolmer

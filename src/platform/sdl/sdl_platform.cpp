@@ -24,7 +24,6 @@ using namespace std::chrono_literals;
 constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
-constexpr std::size_t kMaxQueuedKeys = 64;
 // What F7 and F8 reach.
 constexpr double kSlowest = 0.1;
 constexpr double kFastest = 1000.0;
@@ -193,17 +192,7 @@ void SdlPlatform::WhilePaused() {
 }
 
 void SdlPlatform::TakeInput() {
-  std::vector<std::string> taken;
-  while (!incoming_.empty() && keys_.size() < kMaxQueuedKeys) {
-    taken.push_back(incoming_.front());
-    keys_.push_back(std::move(incoming_.front()));
-    incoming_.pop_front();
-  }
-  mouseX_ = liveX_;
-  mouseY_ = liveY_;
-  buttons_ = held_ | pending_;
-  pending_ = 0;
-  if (recorder_ != nullptr) recorder_->Pass(Clock(), taken, mouseX_, mouseY_, buttons_);
+  input_.Take(Clock(), recorder_);
 }
 
 void SdlPlatform::SetInputSource(InputSource source) {
@@ -211,9 +200,9 @@ void SdlPlatform::SetInputSource(InputSource source) {
   batchLeft_ = 0;
   if (source == InputSource::kOperator) {
     // What the operator did during the replay was not for the simulation.
-    incoming_.clear();
-    pending_ = 0;
-    held_ = HeldButtons();
+    input_.incoming.clear();
+    input_.pending = 0;
+    input_.held = HeldButtons();
     hasHeld_ = false;
     pacer_.Rebase(WallClock::now(), Clock(), 0);
   }
@@ -226,9 +215,9 @@ void SdlPlatform::BeforePass() {
 
 // The pointer goes where the recording clicks, so the replay can be followed.
 void SdlPlatform::SetMouse(int x, int y, int buttons) {
-  mouseX_ = x;
-  mouseY_ = y;
-  buttons_ = buttons;
+  input_.mouseX = x;
+  input_.mouseY = y;
+  input_.buttons = buttons;
   if (source_ == InputSource::kReplay && buttons != 0 && window_ != nullptr) {
     // The middle of the window pixels that show picture pixel (x, y).
     const int wx = box_.x + (2 * x + 1) * box_.w / (2 * kScreenWidth);
@@ -423,13 +412,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      held_ |= ButtonBit(event.button.button);
-      pending_ |= ButtonBit(event.button.button);
+      input_.held |= ButtonBit(event.button.button);
+      input_.pending |= ButtonBit(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      held_ &= ~ButtonBit(event.button.button);
+      input_.held &= ~ButtonBit(event.button.button);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -453,20 +442,20 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::PushKey(std::string key) {
-  if (!key.empty() && incoming_.size() < kMaxQueuedKeys) incoming_.push_back(std::move(key));
+  if (!key.empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys) input_.incoming.push_back(std::move(key));
 }
 
 std::string SdlPlatform::ReadKey() {
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  if (input_.keys.empty()) return "";
+  std::string key = std::move(input_.keys.front());
+  input_.keys.pop_front();
   return key;
 }
 
 // Outside the picture (letterbox bars) the mouse is at the nearest edge.
 void SdlPlatform::SetLiveMouse(int x, int y) {
-  liveX_ = box_.PictureX(x);
-  liveY_ = box_.PictureY(y);
+  input_.liveX = box_.PictureX(x);
+  input_.liveY = box_.PictureY(y);
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -653,7 +642,7 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
       case SDL_MOUSEBUTTONDOWN:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          pressed = ButtonAt(layout, mouseX_, mouseY_);
+          pressed = ButtonAt(layout, input_.mouseX, input_.mouseY);
           if (pressed != 0) highlighted = pressed;
           dirty = true;
         }
@@ -661,7 +650,7 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
       case SDL_MOUSEBUTTONUP:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          int released = ButtonAt(layout, mouseX_, mouseY_);
+          int released = ButtonAt(layout, input_.mouseX, input_.mouseY);
           if (released != 0 && released == pressed) answer = released;
           pressed = 0;
           dirty = true;
@@ -675,8 +664,8 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
   // What was typed or clicked for the box stays with the box.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  held_ = HeldButtons();
-  pending_ = 0;
+  input_.held = HeldButtons();
+  input_.pending = 0;
   uploadNeeded_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.

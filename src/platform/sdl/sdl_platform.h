@@ -60,14 +60,14 @@ class SdlPlatform final : public Platform, public ScriptInput {
   bool Paused() const { return paused_; }
 
   std::string ReadKey() override;
-  int MouseX() override { return mouseX_; }
-  int MouseY() override { return mouseY_; }
-  int MouseButtons() override { return buttons_; }
+  int MouseX() override { return input_.mouseX; }
+  int MouseY() override { return input_.mouseY; }
+  int MouseButtons() override { return input_.buttons; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
   void SetTextScreen() override;
 
   // A recording played back: what the script queues.
-  void QueueKey(std::string key) override { keys_.push_back(std::move(key)); }
+  void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
   void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
   bool Unanswered() const override { return unanswered_; }
@@ -155,19 +155,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   std::vector<std::uint32_t> boxPicture_;  // the screen with a message box over it
   const std::vector<std::uint32_t>* shown_ = &frame_;
 
-  // What the operator did, taken by the next pass as a whole, so that a pass
-  // sees one state throughout and a recording can say which pass took it.
-  std::deque<std::string> incoming_;
-  int liveX_ = 0;
-  int liveY_ = 0;
-  int held_ = 0;
-  int pending_ = 0;  // presses not yet taken by a pass, so a quick click counts
-
-  // What the running pass reads.
-  std::deque<std::string> keys_;
-  int mouseX_ = 0;
-  int mouseY_ = 0;
-  int buttons_ = 0;
+  PassInput input_;
 
   struct Answer {
     int button;

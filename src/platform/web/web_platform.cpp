@@ -17,7 +17,6 @@ enum PageEvent : int { kEventKey = 1, kEventMove = 2, kEventDown = 3, kEventUp =
 enum PageBoxKey : int { kBoxNone = 0, kBoxNext = 1, kBoxPrevious = 2, kBoxChoose = 3, kBoxCancel = 4 };
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
-constexpr std::size_t kMaxQueuedKeys = 64;
 constexpr Millis kMaxLag = 1000;
 constexpr double kReplaySliceMillis = 50.0;
 
@@ -70,7 +69,8 @@ void WebPlatform::TakeEvents() {
       case kEventKey: {
         // Only what a script can name, so every session can be replayed.
         std::string key = SimKey(event[0]);
-        if (!ScriptKeyName(key).empty() && incoming_.size() < kMaxQueuedKeys) incoming_.push_back(std::move(key));
+        if (!ScriptKeyName(key).empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys)
+          input_.incoming.push_back(std::move(key));
         break;
       }
       case kEventMove:
@@ -78,12 +78,12 @@ void WebPlatform::TakeEvents() {
         break;
       case kEventDown:
         MoveLive(event[1], event[2]);
-        held_ |= event[0];
-        pending_ |= event[0];
+        input_.held |= event[0];
+        input_.pending |= event[0];
         break;
       case kEventUp:
         MoveLive(event[1], event[2]);
-        held_ &= ~event[0];
+        input_.held &= ~event[0];
         break;
       default:
         break;
@@ -92,22 +92,12 @@ void WebPlatform::TakeEvents() {
 }
 
 void WebPlatform::BeginPass() {
-  std::vector<std::string> taken;
-  while (!incoming_.empty() && keys_.size() < kMaxQueuedKeys) {
-    taken.push_back(incoming_.front());
-    keys_.push_back(std::move(incoming_.front()));
-    incoming_.pop_front();
-  }
-  mouseX_ = liveX_;
-  mouseY_ = liveY_;
-  buttons_ = held_ | pending_;
-  pending_ = 0;
-  if (recorder_ != nullptr) recorder_->Pass(Clock(), taken, mouseX_, mouseY_, buttons_);
+  input_.Take(Clock(), recorder_);
 }
 
 void WebPlatform::MoveLive(int x, int y) {
-  liveX_ = std::clamp(x, 0, kScreenWidth - 1);
-  liveY_ = std::clamp(y, 0, kScreenHeight - 1);
+  input_.liveX = std::clamp(x, 0, kScreenWidth - 1);
+  input_.liveY = std::clamp(y, 0, kScreenHeight - 1);
 }
 
 void WebPlatform::SetReplaying(bool replaying) {
@@ -115,18 +105,18 @@ void WebPlatform::SetReplaying(bool replaying) {
   sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
   if (!replaying) {
     // The live passes go on with the mouse where the replay left it, until the page moves it.
-    liveX_ = mouseX_;
-    liveY_ = mouseY_;
-    held_ = buttons_ & zolmer_page_buttons();
-    pending_ = 0;
-    incoming_.clear();
+    input_.liveX = input_.mouseX;
+    input_.liveY = input_.mouseY;
+    input_.held = input_.buttons & zolmer_page_buttons();
+    input_.pending = 0;
+    input_.incoming.clear();
   }
 }
 
 void WebPlatform::SetMouse(int x, int y, int buttons) {
-  mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
-  mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
-  buttons_ = buttons;
+  input_.mouseX = std::clamp(x, 0, kScreenWidth - 1);
+  input_.mouseY = std::clamp(y, 0, kScreenHeight - 1);
+  input_.buttons = buttons;
 }
 
 // A replay runs unpaced; the page still draws now and then, so it does not look hung.
@@ -139,22 +129,22 @@ void WebPlatform::BeforePass() {
 }
 
 std::string WebPlatform::ReadKey() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  if (input_.keys.empty()) return {};
+  std::string key = std::move(input_.keys.front());
+  input_.keys.pop_front();
   return key;
 }
 
 int WebPlatform::MouseButtons() {
-  return buttons_;
+  return input_.buttons;
 }
 
 int WebPlatform::MouseX() {
-  return mouseX_;
+  return input_.mouseX;
 }
 
 int WebPlatform::MouseY() {
-  return mouseY_;
+  return input_.mouseY;
 }
 
 // --- Screen and sound ---------------------------------------------------------
@@ -249,7 +239,7 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       } else if (kind == kEventDown || kind == kEventUp) {
         MoveLive(event[1], event[2]);
         if (event[0] != 1) continue;
-        const int at = ButtonAt(layout, liveX_, liveY_);
+        const int at = ButtonAt(layout, input_.liveX, input_.liveY);
         if (kind == kEventDown) {
           pressed = at;
           if (at != 0) highlighted = at;
@@ -266,8 +256,8 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
 
   // What was typed or clicked for the box stays with the box.
   zolmer_page_clear_events();
-  held_ = zolmer_page_buttons();
-  pending_ = 0;
+  input_.held = zolmer_page_buttons();
+  input_.pending = 0;
   redraw_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.

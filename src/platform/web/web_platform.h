@@ -47,7 +47,7 @@ class WebPlatform final : public Platform, public ScriptInput {
   // it, not from the page, and no tone sounds. Unpaced passes give the page a
   // frame now and then in BeforePass.
   void SetReplaying(bool replaying);
-  void QueueKey(std::string key) override { keys_.push_back(std::move(key)); }
+  void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
   void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
   bool Unanswered() const override { return unanswered_; }
@@ -82,19 +82,10 @@ class WebPlatform final : public Platform, public ScriptInput {
   unsigned replayPasses_ = 0;
   InputRecorder* recorder_ = nullptr;
 
-  std::deque<std::string> incoming_;  // keys from the page, for the next pass
-  std::deque<std::string> keys_;      // keys a pass has taken, for ReadKey
   std::deque<Answer> answers_;
   bool unanswered_ = false;
   std::string lastBoxText_;
-  // The mouse as the page has it now, and as the running pass took it.
-  int liveX_ = 0;
-  int liveY_ = 0;
-  int held_ = 0;
-  int pending_ = 0;  // presses no pass has taken yet, so a quick click counts
-  int mouseX_ = 0;
-  int mouseY_ = 0;
-  int buttons_ = 0;
+  PassInput input_;  // what the page gave, and what the running pass took
 
   bool redraw_ = false;  // the canvas shows something other than the screen
   std::vector<std::uint32_t> frame_;
