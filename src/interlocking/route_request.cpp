@@ -50,6 +50,37 @@ int FacingRouteSignal(const Station& st, const RouteRow& row, int from, int to) 
   return 0;
 }
 
+// The sections a route locks (those it passes and its end) and its switches.
+bool ShareElement(const RouteRow& a, int aTo, const RouteRow& b, int bTo) {
+  auto locks = [](const RouteRow& row, int to, const RouteGroup& g) {
+    for (const RouteGroup& h : row.switchGroups) {
+      if (h.number == g.number && (h.code == 2) == (g.code == 2)) return true;
+    }
+    return g.code == 2 && g.number == to;
+  };
+  for (const RouteGroup& g : a.switchGroups) {
+    if (locks(b, bTo, g)) return true;
+  }
+  return locks(b, bTo, RouteGroup{aTo, 2});
+}
+
+// Two routes that each send a train from a signal must never lead towards
+// each other: a route set the other way over a switch or section of this one
+// is named by its start signal. The spare record 0 sends no train; its route
+// may share switches with the opposite one.
+int HeadOnRouteSignal(const Station& st, const RouteRow& row, int from, int to) {
+  if (StartSignal(st, from, to) == 0) return 0;
+  for (int g = 1; g <= kSignalCount; ++g) {
+    if (st.SignalRouteState[g] <= 0) continue;
+    const int otherFrom = st.SignalRouteFrom[g];
+    const int otherTo = st.SignalRouteTo[g];
+    if ((otherFrom > otherTo) == (from > to)) continue;
+    const RouteRow* other = FindRoute(otherFrom, otherTo);
+    if (other != nullptr && ShareElement(row, to, *other, otherTo)) return g;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int StartSignal(const Station& st, int from, int to) {
@@ -168,6 +199,10 @@ void RequestRoute(Sim& sim, int from, int to) {
   }
   if (const int facing = FacingRouteSignal(st, *row, from, to); facing != 0) {
     Refuse(sim, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[facing]));
+    return;
+  }
+  if (const int headOn = HeadOnRouteSignal(st, *row, from, to); headOn != 0) {
+    Refuse(sim, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[headOn]));
     return;
   }
 

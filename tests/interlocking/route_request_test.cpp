@@ -150,6 +150,68 @@ TEST(RouteRequest, RefusalsCarryTheirExactText) {
   }
 }
 
+// Routes from 13, 14, 15 and Tc into 28, 29 or 30, against routes from there
+// back towards 25 or 26: over one track, towards each other.
+TEST(RouteRequest, RoutesTowardsEachOtherAreRefusedInEitherOrder) {
+  for (const int a : {13, 14, 15, 24}) {
+    for (const int b : {28, 29, 30}) {
+      for (const int c : {25, 26}) {
+        if (FindRoute(a, b) == nullptr || FindRoute(b, c) == nullptr) continue;
+        for (const bool inwardFirst : {true, false}) {
+          SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(b) + " and " + std::to_string(b) + " to " +
+                       std::to_string(c) + (inwardFirst ? ", inward first" : ", outward first"));
+          TestSim t;
+          Station& st = t.st();
+          const int firstFrom = inwardFirst ? a : b;
+          const int firstTo = inwardFirst ? b : c;
+          const int thenFrom = inwardFirst ? b : a;
+          const int thenTo = inwardFirst ? c : b;
+          Request(t, 1, firstFrom, firstTo);
+          const int setSignal = StartSignal(st, firstFrom, firstTo);
+          ASSERT_EQ(st.SignalRouteState[setSignal], 1);
+          st.MessageKind = 0;
+          const auto locks = st.SwitchRouteLock;
+          Request(t, 1, thenFrom, thenTo);
+          EXPECT_EQ(st.SignalRouteState[StartSignal(st, thenFrom, thenTo)], 0);
+          for (int w = 1; w <= kSwitchCount; ++w) EXPECT_EQ(st.SwitchRouteLock[w], locks[w]) << w;
+          EXPECT_EQ(st.MessageKind, kMessageError);
+          const std::string cannot =
+              "Rijweg van " + st.SectionName[thenFrom] + " naar " + st.SectionName[thenTo] + " kan niet.";
+          EXPECT_EQ(st.MessageText.rfind(cannot, 0), 0U) << st.MessageText;
+          // The newly found order names the start signal of the route already set.
+          if (inwardFirst && st.MessageText.find("Conflict") == std::string::npos) {
+            EXPECT_EQ(st.MessageText,
+                      cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[setSignal]));
+          }
+          SettleSwitches(t);
+          t.Passes(3);
+          EXPECT_EQ(st.SignalAspect[StartSignal(st, thenFrom, thenTo)], 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(RouteRequest, HeadOnCheckLeavesOneWayPathsAndTheSpareRecordAlone) {
+  {
+    TestSim t;
+    Request(t, 1, 28, 13);  // 28 to 25, then 25 to 13, both leftwards
+    EXPECT_EQ(t.st().SignalRouteState[StartSignal(t.st(), 28, 25)], 1);
+    EXPECT_EQ(t.st().SignalRouteState[StartSignal(t.st(), 25, 13)], 1);
+  }
+  // 48 to 38 sends no train from the spare record 0; the opposite route may
+  // still be set over its switches, both withheld.
+  TestSim t;
+  Station& st = t.st();
+  Request(t, 1, 48, 38);
+  Request(t, 1, 38, 48);
+  EXPECT_EQ(st.SignalRouteState[0], 1);
+  EXPECT_EQ(st.SignalRouteState[StartSignal(st, 38, 48)], 1);
+  int sharedWithheld = 0;
+  for (int w = 1; w <= kSwitchCount; ++w) sharedWithheld += st.SwitchRouteLock[w] == 202 ? 1 : 0;
+  EXPECT_GT(sharedWithheld, 0);
+}
+
 TEST(RouteRequest, ConflictMarksTheRefusedSwitchOnly) {
   TestSim t;
   Station& st = t.st();
