@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StartUp(sim);
     SafetyRules rules;
     rules.Start(sim.st);
+    sim.switchWatch = &rules;
     const Millis end = io.Clock() + kClockBudget;
     for (SessionCommand cmd : session) {
       if (io.Clock() >= end) break;

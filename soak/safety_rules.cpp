@@ -1,5 +1,6 @@
 #include "soak/safety_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/station_block.h"
@@ -66,7 +67,11 @@ std::vector<RuleRoute> ReadRoutes() {
     for (std::size_t g = 0; g + 2 < groups.size(); g += 3) {
       int number = 0, code = 0;
       if (!Digits(groups, g, 2, number) || !Digits(groups, g + 2, 1, code)) std::abort();
-      if (code <= 1) r.switches.emplace_back(number, code);
+      if (code <= 1) {
+        r.switches.emplace_back(number, code);
+      } else {
+        r.sections.push_back(number);
+      }
     }
     routes.push_back(std::move(r));
   }
@@ -121,17 +126,76 @@ void SafetyRules::Start(const Station& st) {
   unsafeFor_.fill(0);
 }
 
+namespace {
+
+bool Held(const Station& st, int w) {
+  return st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
+}
+
+// Every section a route locks: those it passes and its end.
+std::vector<int> LockedSections(const RuleRoute& r, int to) {
+  std::vector<int> sections = r.sections;
+  sections.push_back(to);
+  return sections;
+}
+
+}  // namespace
+
+void SafetyRules::Commanded(const Station& st, int w, int position) {
+  ++checks_;
+  if (w < 1 || w > kSwitchCount) return;
+  commanded_[static_cast<std::size_t>(w)] = true;
+  if (commandBroken_.empty() && Held(st, w) && st.SwitchPosition[w] != position) {
+    commandBroken_ = "(a) switch " + std::to_string(w) + " was held in position " +
+                     std::to_string(st.SwitchPosition[w]) + " and is now commanded to " + std::to_string(position);
+  }
+}
+
+std::string SafetyRules::HeadOnRoutes(const Station& st) const {
+  for (int g = 1; g <= kSignalCount; ++g) {
+    if (st.SignalRouteState[g] <= 0) continue;
+    const RuleRoute* r = RouteOf(st.SignalRouteFrom[g], st.SignalRouteTo[g]);
+    if (r == nullptr) continue;
+    const std::vector<int> mine = LockedSections(*r, st.SignalRouteTo[g]);
+    for (int h = g + 1; h <= kSignalCount; ++h) {
+      if (st.SignalRouteState[h] <= 0) continue;
+      if ((st.SignalRouteFrom[g] > st.SignalRouteTo[g]) == (st.SignalRouteFrom[h] > st.SignalRouteTo[h])) continue;
+      const RuleRoute* o = RouteOf(st.SignalRouteFrom[h], st.SignalRouteTo[h]);
+      if (o == nullptr) continue;
+      std::string common;
+      for (const int s : LockedSections(*o, st.SignalRouteTo[h])) {
+        if (common.empty() && std::find(mine.begin(), mine.end(), s) != mine.end())
+          common = "section " + std::to_string(s);
+      }
+      for (const auto& [w, p] : o->switches) {
+        for (const auto& [v, q] : r->switches) {
+          if (common.empty() && v == w) common = "switch " + std::to_string(w);
+        }
+      }
+      if (!common.empty()) {
+        return "(e) the routes from signals " + std::to_string(g) + " and " + std::to_string(h) +
+               " lead towards each other over " + common;
+      }
+    }
+  }
+  return {};
+}
+
 std::string SafetyRules::AfterPass(const Station& st, int handKey) {
-  std::string broken;
-  // (a)
+  std::string broken = commandBroken_;
+  commandBroken_.clear();
+  // (a): a switch commanded in this pass was judged when it was commanded;
+  // one whose position changed without a command is judged here.
   ++checks_;
   for (int w = 1; w <= kSwitchCount; ++w) {
     const int held = heldPosition_[static_cast<std::size_t>(w)];
-    if (broken.empty() && held >= 0 && w != handKey && st.SwitchPosition[w] != held) {
+    const bool commanded = commanded_[static_cast<std::size_t>(w)];
+    commanded_[static_cast<std::size_t>(w)] = false;
+    if (broken.empty() && held >= 0 && w != handKey && !commanded && st.SwitchPosition[w] != held) {
       broken = "(a) switch " + std::to_string(w) + " was held in position " + std::to_string(held) +
                " and is now commanded to " + std::to_string(st.SwitchPosition[w]);
     }
-    const bool nowHeld = st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
+    const bool nowHeld = Held(st, w);
     heldPosition_[static_cast<std::size_t>(w)] = nowHeld ? st.SwitchPosition[w] : -1;
   }
 
@@ -188,6 +252,10 @@ std::string SafetyRules::AfterPass(const Station& st, int handKey) {
     }
   }
   for (const int w : touched) needed_[static_cast<std::size_t>(w)] = -1;
+
+  // (e)
+  ++checks_;
+  if (broken.empty()) broken = HeadOnRoutes(st);
   return broken;
 }
 

@@ -102,6 +102,7 @@ struct Run {
     StartUp(sim);
     log = std::make_unique<LogWatch>(logPath);
     rules.Start(sim.st);
+    sim.switchWatch = &rules;
   }
   HeadlessPlatform io;
   Sim sim;

@@ -25,6 +25,12 @@ void HoldSwitch(Station& st, int w) {
   if (st.ReleaseTime > st.SwitchLockUntil[w]) st.SwitchLockUntil.Set(w, st.ReleaseTime);
 }
 
+void CommandSwitch(Sim& sim, int w, int position) {
+  if (sim.st.SwitchPosition[w] == position) return;
+  if (sim.switchWatch != nullptr) sim.switchWatch->Commanded(sim.st, w, position);
+  sim.st.SwitchPosition[w] = position;
+}
+
 }  // namespace
 
 void SetOrRevokeRoute(Sim& sim, int from, int to) {
@@ -41,7 +47,7 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
   const int end = EndSignal(st, from, to);
   std::string elements;
   for (const RouteGroup& g : row->switchGroups) {
-    if (g.code <= 1 && op > 0) st.SwitchPosition[g.number] = g.code;
+    if (g.code <= 1 && op > 0) CommandSwitch(sim, g.number, g.code);
     if (g.code == 2) {
       st.SectionRouteLock[g.number] += op + withheld;
       DrawTrainNumber(sim, g.number);
@@ -58,7 +64,7 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
     if (op < 0) {
       HoldSwitch(st, g.number);
     } else {
-      st.SwitchPosition[g.number] = g.code;
+      CommandSwitch(sim, g.number, g.code);
     }
     DrawSwitch(sim, g.number);
   }

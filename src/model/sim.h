@@ -10,6 +10,17 @@ namespace zolmer {
 
 inline constexpr const char* kDefaultLogPath = "ZOLMER.LOG";
 
+// Told of each switch command that changes a switch's position, at the moment
+// it is made and before the route making it locks the switch, so that a check
+// outside the interlocking can judge the throw against the state it met.
+class SwitchCommandWatch {
+ public:
+  virtual void Commanded(const Station& st, int w, int position) = 0;
+
+ protected:
+  ~SwitchCommandWatch() = default;
+};
+
 struct Sim {
   explicit Sim(Platform& platform, std::string log = kDefaultLogPath) : io(platform), logPath(std::move(log)) {}
   Station st;
@@ -22,6 +33,7 @@ struct Sim {
   bool logFailureAsked = false;
   // The latest log stamp written, in seconds, so that stamps never go back.
   int lastLogStamp = 0;
+  SwitchCommandWatch* switchWatch = nullptr;
 };
 
 }  // namespace zolmer

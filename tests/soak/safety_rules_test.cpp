@@ -134,6 +134,73 @@ TEST(SafetyRules, TwoSetRoutesMayNotNeedOneSwitchDifferently) {
   EXPECT_EQ(rules.AfterPass(st, 0), "");
 }
 
+// A train frees a switch early in a pass and a route throws it later in the
+// same pass: lawful, because the throw is judged by the state it met.
+TEST(SafetyRules, ACommandIsJudgedByTheStateAtItsMoment) {
+  TestSim t;
+  Station& st = t.st();
+  SafetyRules rules;
+  st.SwitchOccupancy[63] = 1;
+  st.SwitchPosition[63] = 1;
+  rules.Start(st);
+  st.SwitchOccupancy[63] = 0;
+  rules.Commanded(st, 63, 0);
+  st.SwitchPosition[63] = 0;
+  st.SwitchRouteLock[63] = 1;
+  EXPECT_EQ(rules.AfterPass(st, 0), "");
+
+  // Commanded while still held: broken, even though the end of the pass looks
+  // the same as above.
+  SafetyRules strict;
+  st.SwitchRouteLock[63] = 0;
+  st.SwitchOccupancy[63] = 1;
+  st.SwitchPosition[63] = 1;
+  strict.Start(st);
+  strict.Commanded(st, 63, 0);
+  st.SwitchOccupancy[63] = 0;
+  st.SwitchPosition[63] = 0;
+  st.SwitchRouteLock[63] = 1;
+  EXPECT_NE(strict.AfterPass(st, 0).find("(a) switch 63 was held in position 1 and is now commanded to 0"),
+            std::string::npos);
+  EXPECT_EQ(strict.AfterPass(st, 0), "");
+}
+
+TEST(SafetyRules, RoutesMayNotLeadTowardsEachOther) {
+  struct Case {
+    const char* what;
+    int from1, to1, from2, to2;
+    const char* expected;  // "" when lawful
+  };
+  const Case cases[] = {
+      {"over box 18 and its switches", 13, 28, 28, 25, "lead towards each other over"},
+      {"one after the other, one way", 28, 25, 25, 13, ""},
+      {"apart", 5, 12, 28, 25, ""},
+  };
+  for (const Case& c : cases) {
+    TestSim t;
+    Station& st = t.st();
+    SafetyRules rules;
+    SetRoute(st, 1, c.from1, c.to1);
+    SetRoute(st, 2, c.from2, c.to2);
+    rules.Start(st);
+    const std::string broken = rules.AfterPass(st, 0);
+    if (*c.expected == '\0') {
+      EXPECT_EQ(broken, "") << c.what;
+    } else {
+      EXPECT_NE(broken.find(std::string("(e) the routes from signals 1 and 2 ") + c.expected), std::string::npos)
+          << c.what << ": " << broken;
+    }
+  }
+  // The spare record 0 sends no train: its route may share switches with the opposite one.
+  TestSim t;
+  Station& st = t.st();
+  SafetyRules rules;
+  SetRoute(st, 0, 48, 38);
+  SetRoute(st, 2, 38, 48);
+  rules.Start(st);
+  EXPECT_EQ(rules.AfterPass(st, 0), "");
+}
+
 TEST(SafetyRules, TheLogMustBeWellFormed) {
   const std::string start = "23.12.2026 16:00:00 Begin programma.\r\n";
   const std::string end = "23.12.2026 16:05:00 Einde programma.\r\n\r\n\r\n\r\n\r\n\r\n";
@@ -217,6 +284,13 @@ TEST(Soak, RefusesBadOptions) {
     EXPECT_EQ(run.status, 2) << args << ": " << run.output;
     EXPECT_EQ(run.output.rfind("zolmer-soak: ", 0), 0U) << args << ": " << run.output;
   }
+}
+
+// Seed 3432 frees switch 63 and throws it again within one pass.
+TEST(Soak, ASwitchFreedAndThrownInOnePassIsNoViolation) {
+  const Outcome run = Soak("--seeds 3432-3432 --commands 1000 --jobs 1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(LastLine(run.output).find(" 0 violations"), std::string::npos) << run.output;
 }
 
 }  // namespace
