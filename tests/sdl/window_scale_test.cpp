@@ -89,7 +89,8 @@ struct ResizedRun {
   std::string hold;
 };
 
-ResizedRun ClickInAResizedWindow(const WindowOptions& options, const fs::path& recording, int wx, int wy) {
+ResizedRun ClickInAResizedWindow(const WindowOptions& options, const fs::path& recording, const Letterbox& box, int wx,
+                                 int wy) {
   ResizedRun run;
   int step = 0;
   Millis at = 0;
@@ -128,7 +129,6 @@ ResizedRun ClickInAResizedWindow(const WindowOptions& options, const fs::path& r
           run.barsBlack = false;
           break;
         }
-        const Letterbox box = PlacePicture(1000, 800, options.fill);
         for (int y = 0; y < surface->h; ++y) {
           const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
                                                                    static_cast<std::ptrdiff_t>(y) * surface->pitch);
@@ -160,7 +160,7 @@ ResizedRun ClickInAResizedWindow(const WindowOptions& options, const fs::path& r
 TEST_F(WindowScale, AResizedWindowShowsAWholeFactorOnBlackAndTakesClicksWhereTheyAre) {
   options.scale = 1;
   // Box 18's number window, at factor 1 centred in 1000 x 800.
-  const ResizedRun run = ClickInAResizedWindow(options, dir / "ZOLMER.REC", 180 + 196, 160 + 102);
+  const ResizedRun run = ClickInAResizedWindow(options, dir / "ZOLMER.REC", {180, 160, 640, 480}, 180 + 196, 160 + 102);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.barsBlack);
   EXPECT_TRUE(run.pictureDrawn);
@@ -171,7 +171,7 @@ TEST_F(WindowScale, WithFillThePictureFillsTheWindowAndClicksMapThroughIt) {
   options.scale = 1;
   options.fill = true;
   // 1000 x 750 from y = 25: the same window point is another screen pixel.
-  const ResizedRun run = ClickInAResizedWindow(options, dir / "ZOLMER.REC", 180 + 196, 160 + 102);
+  const ResizedRun run = ClickInAResizedWindow(options, dir / "ZOLMER.REC", {0, 25, 1000, 750}, 180 + 196, 160 + 102);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.barsBlack);
   EXPECT_TRUE(run.pictureDrawn);
