@@ -25,7 +25,10 @@ constexpr std::string_view kUsage =
     "Simulator of the electronic signal box of the station Zolmer.\n"
     "\n"
     "Options:\n"
-    "  --scale N         window scale, 1 to 8 (default 2)\n"
+    "  --scale N         window scale, 1 to 8 (default: the largest that fits the display;\n"
+    "                    a scale that does not fit is made smaller)\n"
+    "  --fill            let the picture fill the window in uneven rows and columns, instead\n"
+    "                    of the largest whole multiple of 640 x 480 centred on black\n"
     "  --fullscreen      start full screen (Alt+Enter or F11 toggles)\n"
     "  --speed F         run the clock F times faster than real time, 0.1 to 1000 (default 1)\n"
     "  --mute            no sound\n"
@@ -104,7 +107,8 @@ int main(int argc, char** argv) {
       if (i + 1 < argc) given.emplace(arg, argv[i + 1]);
     }
     const bool session = arg == "--record" || arg == "--no-record" || arg == "--replay" || arg == "--resume";
-    if ((arg == "--fullscreen" || arg == "--scale" || arg == "--speed" || session) && windowOnly.empty()) {
+    if ((arg == "--fullscreen" || arg == "--fill" || arg == "--scale" || arg == "--speed" || session) &&
+        windowOnly.empty()) {
       windowOnly = arg;
     }
     if (arg == "--help" || arg == "-h") {
@@ -115,6 +119,8 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
+    } else if (arg == "--fill") {
+      window.fill = true;
     } else if (arg == "--mute") {
       window.mute = true;
     } else if (arg == "--desktop") {

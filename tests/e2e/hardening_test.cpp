@@ -185,6 +185,7 @@ TEST_F(Hardening, CommandLineMistakesTakeOneLine) {
   const Case cases[] = {
       {"--headless --script s.txt --fullscreen", "--fullscreen is for the window; it cannot go with --headless"},
       {"--scale 2 --headless --script s.txt", "--scale is for the window; it cannot go with --headless"},
+      {"--headless --script s.txt --fill", "--fill is for the window; it cannot go with --headless"},
       {"--headless --speed 2 --script s.txt", "--speed is for the window; it cannot go with --headless"},
       {"--headless --script s.txt --script t.txt", "--script is given twice: 's.txt' and 't.txt'"},
       {"--headless --script s.txt --seed 1 --seed 2", "--seed is given twice: '1' and '2'"},

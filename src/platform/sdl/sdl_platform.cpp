@@ -27,6 +27,8 @@ constexpr auto kPumpInterval = 2ms;
 // What F7 and F8 reach.
 constexpr double kSlowest = 0.1;
 constexpr double kFastest = 1000.0;
+// The window's scale when the display's size is not known.
+constexpr int kScaleWithoutDisplay = 2;
 constexpr int kAudioRate = 44100;
 constexpr double kToneAmplitude = 6000.0;
 
@@ -111,14 +113,40 @@ SdlPlatform::SdlPlatform(const WindowOptions& options, std::uint64_t seed, std::
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The close button asks the quit question; it must not also end SDL's loop.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  int scale = std::max(1, options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Zolmer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                             kScreenHeight * scale, flags);
+  SDL_Rect usable{};
+  const bool displayKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const BoxRect room{usable.x, usable.y, usable.w, usable.h};
+  WindowPlacement place;
+  if (displayKnown) {
+    place = PlaceWindow(options.scale, room, {});
+  } else {
+    place.scale = options.scale > 0 ? options.scale : kScaleWithoutDisplay;
+    place.x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    place.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  }
+  window_ =
+      SDL_CreateWindow("Zolmer", place.x, place.y, kScreenWidth * place.scale, kScreenHeight * place.scale, flags);
   if (window_ == nullptr) {
     openError_ = SDL_GetError();
     return;
+  }
+  // The window manager's frame is known, where at all, once the window is up.
+  WindowBorders borders;
+  SDL_PumpEvents();
+  if (displayKnown && !options.fullscreen &&
+      SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
+    const WindowPlacement framed = PlaceWindow(options.scale, room, borders);
+    if (framed.scale != place.scale) {
+      SDL_SetWindowSize(window_, kScreenWidth * framed.scale, kScreenHeight * framed.scale);
+    }
+    if (framed.x != place.x || framed.y != place.y) SDL_SetWindowPosition(window_, framed.x, framed.y);
+    place = framed;
+  }
+  if (options.verbose && place.reduced) {
+    std::fprintf(stderr, "--scale %d does not fit the display (%d x %d usable); the window opens at scale %d\n",
+                 options.scale, usable.w, usable.h, place.scale);
   }
   // The picture goes to the window's own surface, scaled here, so that a
   // present sends only the part that changed.
@@ -396,6 +424,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+  // A click that follows a resize before the next present lands in the new picture.
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    box_ = PlacePicture(event.window.data1, event.window.data2, options_.fill);
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       if (!HandleWindowKey(event.key.keysym, event.key.repeat != 0) && live) {
@@ -514,26 +546,28 @@ bool SdlPlatform::PresentPicture(const std::vector<std::uint32_t>& picture, cons
     if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
     scaled_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (scaled_ == nullptr) return false;
-    box_ = FitPicture(surface->w, surface->h);
+    box_ = PlacePicture(surface->w, surface->h, options_.fill);
     whole = true;
   }
-  auto* pixels = static_cast<std::uint32_t*>(scaled_->pixels);
-  const int pitch = scaled_->pitch / static_cast<int>(sizeof(std::uint32_t));
+  const WindowPixels pixels{static_cast<std::uint32_t*>(scaled_->pixels),
+                            scaled_->pitch / static_cast<int>(sizeof(std::uint32_t)), scaled_->w, scaled_->h};
   if (whole) {
     SDL_FillRect(scaled_, nullptr, SDL_MapRGB(scaled_->format, 0, 0, 0));
-    ScaleInto(picture, box_, {0, 0, kScreenWidth, kScreenHeight}, pixels, pitch);
+    ScaleInto(picture, box_, {0, 0, kScreenWidth, kScreenHeight}, pixels);
     SDL_BlitSurface(scaled_, nullptr, surface, nullptr);
     redrawNeeded_ = false;
     return SDL_UpdateWindowSurface(window_) == 0;
   }
   std::vector<SDL_Rect> rects;
   for (const BoxRect& part : parts) {
-    const BoxRect r = ScaleInto(picture, box_, part, pixels, pitch);
+    const BoxRect r = ScaleInto(picture, box_, part, pixels);
+    if (r.w <= 0 || r.h <= 0) continue;  // cut off in a window smaller than the picture
     SDL_Rect rect{r.x, r.y, r.w, r.h};
     SDL_Rect target = rect;
     SDL_BlitSurface(scaled_, &rect, surface, &target);
     rects.push_back(rect);
   }
+  if (rects.empty()) return true;
   return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 

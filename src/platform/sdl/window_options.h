@@ -14,7 +14,8 @@ namespace zolmer {
 using EventSource = std::function<void(const Platform& io, bool boxOpen)>;
 
 struct WindowOptions {
-  int scale = 2;
+  int scale = 0;      // 0: the largest that fits the display
+  bool fill = false;  // the picture fills the window, in uneven columns and rows where it must
   bool fullscreen = false;
   bool mute = false;
   double speed = 1.0;  // simulated clock runs this many times faster than the wall
