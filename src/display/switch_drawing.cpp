@@ -175,26 +175,20 @@ void DrawSwitch(Sim& sim, int w) {
 void SwitchTimerStep(Sim& sim) {
   Station& st = sim.st;
   const Millis now = sim.io.Clock();
-  if (st.GuardsForcedOpen || !st.SwitchMoveDue.NoneDue(now)) {
-    for (int w = 1; w <= kSwitchCount; ++w) {
-      if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w] && st.SwitchMoveDue[w] < now) {
-        st.SwitchActualPosition[w] = st.SwitchPosition[w];
-        DrawSwitch(sim, w);
-        st.SwitchMoveDue.Set(w, 0);
-      }
+  SweepDue(st, st.SwitchMoveDue, now, [&](int w) {
+    if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w] && st.SwitchMoveDue[w] < now) {
+      st.SwitchActualPosition[w] = st.SwitchPosition[w];
+      DrawSwitch(sim, w);
+      st.SwitchMoveDue.Set(w, 0);
     }
-    if (!st.GuardsForcedOpen) st.SwitchMoveDue.Refresh();
-  }
-  if (st.GuardsForcedOpen || !st.SwitchLockUntil.NoneDue(now)) {
-    for (int w = 1; w <= kSwitchCount; ++w) {
-      if (st.SwitchLockUntil[w] != 0 && st.SwitchLockUntil[w] < now) {
-        --st.SwitchTimeLock[w];
-        DrawSwitch(sim, w);
-        st.SwitchLockUntil.Set(w, 0);
-      }
+  });
+  SweepDue(st, st.SwitchLockUntil, now, [&](int w) {
+    if (st.SwitchLockUntil[w] != 0 && st.SwitchLockUntil[w] < now) {
+      --st.SwitchTimeLock[w];
+      DrawSwitch(sim, w);
+      st.SwitchLockUntil.Set(w, 0);
     }
-    if (!st.GuardsForcedOpen) st.SwitchLockUntil.Refresh();
-  }
+  });
 }
 
 }  // namespace zolmer

@@ -55,7 +55,7 @@ void Reveal(Sim& sim, const RouteRow& row, int to) {
 // skipped while no signal has one.
 void UpdateSignals(Sim& sim) {
   Station& st = sim.st;
-  if (!st.GuardsForcedOpen && st.SignalRouteState.Positive() == 0) return;
+  if (!StepMayAct(st, st.SignalRouteState.Positive() > 0)) return;
   for (int g = 1; g <= kSignalCount; ++g) {
     if (st.SignalRouteState[g] <= 0) continue;
     const int from = st.SignalRouteFrom[g];

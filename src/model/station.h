@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -51,7 +52,8 @@ inline constexpr Millis kNothingDue = std::numeric_limits<Millis>::max();
 // or, with AnyNonZero, every one but 0. Beside the times the table keeps a
 // bound at or below every such time in rows 1 to Count, so the sweep can be
 // skipped while the clock has not passed it. Writes go through Set, which
-// lowers the bound; Refresh, called after a sweep has run, makes it exact.
+// lowers the bound; Sweep owns the skip, the sweep and making the bound exact
+// again afterwards, so no step can forget either.
 template <int Count, bool AnyNonZero = false>
 class DueTable {
  public:
@@ -69,12 +71,24 @@ class DueTable {
   bool NoneDue(Millis clock) const { return clock <= earliest_; }
   // The earliest time a sweep can act on, kNothingDue for none.
   Millis Earliest() const { return earliest_; }
+  // Calls row(i) for rows 1 to Count unless the bound says none is due at
+  // clock; open runs it regardless.
+  template <typename Row>
+  void Sweep(bool open, Millis clock, Row&& row) {
+    if (!open && NoneDue(clock)) return;
+    for (int i = 1; i <= Count; ++i) row(i);
+    Refresh();
+  }
+
+ private:
   void Refresh() {
     earliest_ = kNothingDue;
     for (std::size_t i = 1; i < v_.size(); ++i) {
       if (Pending(v_[i]) && v_[i] < earliest_) earliest_ = v_[i];
     }
   }
+
+ public:
   void Clear() {
     v_.fill(0);
     earliest_ = kNothingDue;
@@ -367,9 +381,23 @@ struct Station {
   // Not part of the state (never dumped): what the guarded steps keep to skip
   // work that cannot change anything.
   EntryCandidates EntryLines;
-  // For tests: every guarded step runs as if its guard were open, and the
-  // guards are not kept (their bounds may lie low; they are unused then).
+  // For tests: every guarded step runs as if its guard were open. Read only
+  // through StepMayAct.
   bool GuardsForcedOpen = false;
 };
+
+// Whether a guarded step runs: its guard says it may act, or the guards are
+// forced open.
+inline bool StepMayAct(const Station& st, bool mayAct) {
+  return mayAct || st.GuardsForcedOpen;
+}
+
+// One timed sweep of a due table, skipped while the clock (read now, as an
+// earlier sweep of the pass may have moved it with a tone) has not passed the
+// table's earliest time.
+template <int Count, bool AnyNonZero, typename Row>
+void SweepDue(const Station& st, DueTable<Count, AnyNonZero>& table, Millis clock, Row&& row) {
+  table.Sweep(StepMayAct(st, false), clock, std::forward<Row>(row));
+}
 
 }  // namespace zolmer

@@ -146,7 +146,7 @@ bool EntryOpen(const Station& st, const Entry& e) {
 void EnterAtEdges(Sim& sim) {
   Station& st = sim.st;
   const Station& cst = st;
-  if (st.GuardsForcedOpen) {
+  if (StepMayAct(st, false)) {
     for (int i = 1; i <= kPlanLineCount; ++i) TryLine(sim, i);
     return;
   }
@@ -204,7 +204,7 @@ Millis ElementMillis(int speed) {
 // skipped while no signal does.
 void DepartTrains(Sim& sim) {
   Station& st = sim.st;
-  if (!st.GuardsForcedOpen && st.SignalAspect.Positive() == 0) return;
+  if (!StepMayAct(st, st.SignalAspect.Positive() > 0)) return;
   for (int i = 1; i <= kSectionCount; ++i) {
     if (st.SectionOccupancy[i] <= 0) continue;
     if (st.SectionDepartureTime[i] > 0 && st.SectionDepartureTime[i] > st.SimTime) continue;
@@ -230,72 +230,51 @@ void DepartTrains(Sim& sim) {
 // later table due, and their writes lower that table's bound first.
 void ApplyDueTimes(Sim& sim) {
   Station& st = sim.st;
-  const auto runs = [&](const auto& table) { return st.GuardsForcedOpen || !table.NoneDue(sim.io.Clock()); };
-  if (runs(st.SignalEndReleaseTime)) {
-    for (int g = 1; g <= kSignalCount; ++g) {
-      if (Due(sim, st.SignalEndReleaseTime[g])) {
+  SweepDue(st, st.SignalEndReleaseTime, sim.io.Clock(), [&](int g) {
+    if (!Due(sim, st.SignalEndReleaseTime[g])) return;
+    --st.SignalRouteEndCount[g];
+    DrawSignal(sim, g);
+    st.SignalEndReleaseTime.Set(g, 0);
+  });
+  SweepDue(st, st.SignalReleaseTime, sim.io.Clock(), [&](int g) {
+    if (!Due(sim, st.SignalReleaseTime[g])) return;
+    st.SignalApproachLocked[g] = 0;
+    st.SignalReleaseTime.Set(g, 0);
+    DrawSignal(sim, g);
+  });
+  SweepDue(st, st.SectionEnterDue, sim.io.Clock(), [&](int s) {
+    if (!Due(sim, st.SectionEnterDue[s])) return;
+    ++st.SectionOccupancy[s];
+    --st.SectionRouteLock[s];
+    for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
+      if (g > 0 && st.SignalRouteEndCount[g] > 0) {
         --st.SignalRouteEndCount[g];
         DrawSignal(sim, g);
-        st.SignalEndReleaseTime.Set(g, 0);
       }
     }
-    if (!st.GuardsForcedOpen) st.SignalEndReleaseTime.Refresh();
-  }
-  if (runs(st.SignalReleaseTime)) {
-    for (int g = 1; g <= kSignalCount; ++g) {
-      if (Due(sim, st.SignalReleaseTime[g])) {
-        st.SignalApproachLocked[g] = 0;
-        st.SignalReleaseTime.Set(g, 0);
-        DrawSignal(sim, g);
-      }
-    }
-    if (!st.GuardsForcedOpen) st.SignalReleaseTime.Refresh();
-  }
-  if (runs(st.SectionEnterDue)) {
-    for (int s = 1; s <= kSectionCount; ++s) {
-      if (!Due(sim, st.SectionEnterDue[s])) continue;
-      ++st.SectionOccupancy[s];
-      --st.SectionRouteLock[s];
-      for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
-        if (g > 0 && st.SignalRouteEndCount[g] > 0) {
-          --st.SignalRouteEndCount[g];
-          DrawSignal(sim, g);
-        }
-      }
-      DrawTrainNumber(sim, s);
-      st.SectionEnterDue.Set(s, 0);
-    }
-    if (!st.GuardsForcedOpen) st.SectionEnterDue.Refresh();
-  }
-  if (runs(st.SwitchEnterDue)) {
-    for (int w = 1; w <= kSwitchCount; ++w) {
-      if (!Due(sim, st.SwitchEnterDue[w])) continue;
-      ++st.SwitchOccupancy[w];
-      --st.SwitchRouteLock[w];
-      DrawSwitch(sim, w);
-      st.SwitchEnterDue.Set(w, -1);
-    }
-    if (!st.GuardsForcedOpen) st.SwitchEnterDue.Refresh();
-  }
-  if (runs(st.SwitchLeaveDue)) {
-    for (int w = 1; w <= kSwitchCount; ++w) {
-      if (!Due(sim, st.SwitchLeaveDue[w])) continue;
-      --st.SwitchOccupancy[w];
-      DrawSwitch(sim, w);
-      st.SwitchLeaveDue.Set(w, -1);
-    }
-    if (!st.GuardsForcedOpen) st.SwitchLeaveDue.Refresh();
-  }
-  if (runs(st.SectionLeaveDue)) {
-    for (int s = 1; s <= kSectionCount; ++s) {
-      if (!Due(sim, st.SectionLeaveDue[s])) continue;
-      --st.SectionOccupancy[s];
-      if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
-      DrawTrainNumber(sim, s);
-      st.SectionLeaveDue.Set(s, 0);
-    }
-    if (!st.GuardsForcedOpen) st.SectionLeaveDue.Refresh();
-  }
+    DrawTrainNumber(sim, s);
+    st.SectionEnterDue.Set(s, 0);
+  });
+  SweepDue(st, st.SwitchEnterDue, sim.io.Clock(), [&](int w) {
+    if (!Due(sim, st.SwitchEnterDue[w])) return;
+    ++st.SwitchOccupancy[w];
+    --st.SwitchRouteLock[w];
+    DrawSwitch(sim, w);
+    st.SwitchEnterDue.Set(w, -1);
+  });
+  SweepDue(st, st.SwitchLeaveDue, sim.io.Clock(), [&](int w) {
+    if (!Due(sim, st.SwitchLeaveDue[w])) return;
+    --st.SwitchOccupancy[w];
+    DrawSwitch(sim, w);
+    st.SwitchLeaveDue.Set(w, -1);
+  });
+  SweepDue(st, st.SectionLeaveDue, sim.io.Clock(), [&](int s) {
+    if (!Due(sim, st.SectionLeaveDue[s])) return;
+    --st.SectionOccupancy[s];
+    if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
+    DrawTrainNumber(sim, s);
+    st.SectionLeaveDue.Set(s, 0);
+  });
 }
 
 void EdgeTraffic(Sim& sim) {

@@ -26,7 +26,7 @@ TEST(NextDueClock, IsThePassAfterTheEarliestDueTimeOrTheNextPassWhenWorkWaits) {
   st.SectionLeaveDue.Set(7, now - 10);
   EXPECT_EQ(NextDueClock(*t.sim), now + 1);
   st.SectionLeaveDue.Set(7, 0);
-  st.SectionLeaveDue.Refresh();
+  SweepDue(st, st.SectionLeaveDue, now, [](int) {});  // makes the bound exact again
   EXPECT_EQ(NextDueClock(*t.sim), now + 3);
 
   st.RouteRequestReady = 1;
