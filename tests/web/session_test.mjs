@@ -157,6 +157,7 @@ try {
       { modifiers: 3, key: ']', code: 'Digit9', vk: 57 },
       { modifiers: 1, key: ']', code: 'Digit6', vk: 54 },
       { modifiers: 2, key: 'k', code: 'KeyK', vk: 75 },
+      { modifiers: 1, key: 'd', code: 'KeyD', vk: 68 },
     ];
     for (const t of typed) {
       const event = { modifiers: t.modifiers, key: t.key, code: t.code, windowsVirtualKeyCode: t.vk };
@@ -165,8 +166,8 @@ try {
       await sleep(250);
     }
     const rec = await recordingOf(page);
-    check('"]" with AltGr or Option reaches the simulation, Ctrl+k does not',
-      count(rec, 'key \\]') === 2 && count(rec, 'key k') === 0, rec);
+    check('"]" with AltGr or Option reaches the simulation, Ctrl+k and Alt+d do not',
+      count(rec, 'key \\]') === 2 && count(rec, 'key k') === 0 && count(rec, 'key d') === 0, rec);
     await context.close();
   }
 

@@ -353,9 +353,11 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    // AltGr (Ctrl and Alt on Windows) and Option type signs; those are the
-    // signs' own. Any other key with Ctrl or Alt is the browser's.
-    if ((e.ctrlKey || e.altKey) && !(e.altKey && sign)) return;
+    // AltGr (Ctrl and Alt on Windows) and Option type signs such as "]"; those
+    // are the signs' own. A letter or digit with Alt, and any other key with
+    // Ctrl or Alt, is the browser's (Alt+D, Ctrl+R).
+    const typed = e.altKey && sign && !/[A-Za-z0-9]/.test(key);
+    if ((e.ctrlKey || e.altKey) && !typed) return;
     startAudio();
     if (key === 'F12') return;
     e.preventDefault();
