@@ -7,40 +7,20 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import zlib from 'node:zlib';
+
+import { H, W, check, finish, launch, sleep } from './common.mjs';
 
 const [url, zolmer, outDir] = process.argv.slice(2);
 if (!url || !zolmer || !outDir) {
   console.error('usage: node browser_test.mjs URL ZOLMER_BINARY OUT_DIR');
   process.exit(2);
 }
-const require = createRequire(path.resolve(outDir, '..', 'test-tools') + '/');
-const puppeteer = require('puppeteer-core');
-
-const W = 640;
-const H = 480;
 // Where the simulated time stands on the screen: text row 2 from column 2, nine signs.
 const CLOCK_DIGITS = { x0: 8, y0: 8, x1: 8 + 9 * 8 - 1, y1: 15 };
 
 fs.rmSync(outDir, { recursive: true, force: true });
 fs.mkdirSync(outDir, { recursive: true });
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log('ok   ' + name);
-  } else {
-    failed++;
-    console.log('FAIL ' + name + (detail ? '\n     ' + detail : ''));
-  }
-}
-
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // An 8-bit RGB PNG as the headless shot writes it, as RGB bytes.
 function readPng(file) {
@@ -136,11 +116,7 @@ async function waitForFile(file, timeout) {
   throw new Error('no download ' + file);
 }
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--no-first-run', '--disable-dev-shm-usage'],
-});
+const browser = await launch(path.resolve(outDir, '..', 'test-tools'));
 
 try {
   const page = await browser.newPage();
@@ -365,5 +341,4 @@ try {
   await browser.close();
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

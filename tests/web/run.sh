@@ -23,4 +23,7 @@ for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
   sleep 0.1
 done
-node tests/web/browser_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer build-web/test-out
+status=0
+node tests/web/browser_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer build-web/test-out || status=1
+node tests/web/session_test.mjs "http://127.0.0.1:$port/index.html" "$tools" || status=1
+exit "$status"

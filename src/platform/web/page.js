@@ -5,7 +5,6 @@
 (function () {
   const W = 640;
   const H = 480;
-  const STORE = 'zolmer.session';
   const MIN_SPEED = 0.1;
   const MAX_SPEED = 1000;
 
@@ -34,39 +33,227 @@
 
   // --- The stored session ---------------------------------------------------
 
-  let stored = null;
-  try {
-    stored = JSON.parse(localStorage.getItem(STORE));
-  } catch (e) {
-    stored = null;
-  }
-  if (!stored || stored.finished || typeof stored.text !== 'string') stored = null;
+  // Session n of this browser is kept under SESSION_KEY (n = 1) or SESSION_KEY.n.
+  // Each open window holds the lock of its own, so two windows never write over
+  // each other; the tab remembers its number, so a reload resumes its own.
+  const SESSION_KEY = 'zolmer.session';
+  const TAB_SLOT = 'zolmer.slot';
+  const MAX_SLOTS = 32;
+  // How long a reloaded tab waits for its old page to let go of its session.
+  const CLAIM_WAIT_MS = 1500;
 
-  const session = stored || {
-    seed: params.has('seed') ? Number(params.get('seed')) : randomSeed(),
-    startClock: wallMillisSinceMidnight(),
-    text: '',
-    endClock: 0,
-    lastClock: 0,
-    finished: false,
-  };
+  function storageOf(kind) {
+    try {
+      return window[kind] || null;
+    } catch (e) {
+      return null;  // blocked by the browser's settings
+    }
+  }
+  const local = storageOf('localStorage');
+  const tab = storageOf('sessionStorage');
+
+  function read(store, key) {
+    try {
+      return store ? JSON.parse(store.getItem(key)) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function keyOf(slot) {
+    return slot === 1 ? SESSION_KEY : SESSION_KEY + '.' + slot;
+  }
+
+  // Resolves true once the page holds the slot, which it then does while it
+  // lives; wait is how long to wait for it, 0 not at all.
+  function lockSlot(slot, wait) {
+    return new Promise(function (resolve) {
+      let options = { ifAvailable: true };
+      let timer = 0;
+      if (wait) {
+        const stop = new AbortController();
+        timer = setTimeout(function () {
+          stop.abort();
+        }, wait);
+        options = { signal: stop.signal };
+      }
+      navigator.locks
+        .request('zolmer.slot.' + slot, options, function (lock) {
+          clearTimeout(timer);
+          resolve(Boolean(lock));
+          return lock ? new Promise(function () {}) : undefined;
+        })
+        .catch(function () {
+          resolve(false);
+        });
+    });
+  }
+
+  // Without Web Locks (a page served over plain HTTP from another machine) the
+  // open windows say on a channel which sessions they hold.
+  function heldByChannel() {
+    return new Promise(function (resolve) {
+      const held = new Set();
+      if (!window.BroadcastChannel) {
+        resolve(held);
+        return;
+      }
+      const channel = new BroadcastChannel('zolmer.slots');
+      channel.onmessage = function (e) {
+        if (e.data && e.data.holds) held.add(e.data.holds);
+      };
+      channel.postMessage({ ask: true });
+      setTimeout(function () {
+        channel.close();
+        resolve(held);
+      }, 300);
+    });
+  }
+
+  function answerOnChannel(slot) {
+    if (!window.BroadcastChannel) return;
+    const channel = new BroadcastChannel('zolmer.slots');
+    channel.onmessage = function (e) {
+      if (e.data && e.data.ask) channel.postMessage({ holds: slot });
+    };
+  }
+
+  // The session this window keeps: the tab's own when it had one, else the
+  // first one no other window holds; 0 when all are held.
+  async function chooseSlot() {
+    let remembered = 0;
+    try {
+      remembered = tab ? Number(tab.getItem(TAB_SLOT)) || 0 : 0;
+    } catch (e) {
+      remembered = 0;
+    }
+    let slot = 0;
+    if (navigator.locks) {
+      if (remembered && (await lockSlot(remembered, CLAIM_WAIT_MS))) {
+        slot = remembered;
+      } else {
+        for (let n = 1; n <= MAX_SLOTS && !slot; n++) {
+          if (n !== remembered && (await lockSlot(n, 0))) slot = n;
+        }
+      }
+    } else {
+      const held = await heldByChannel();
+      if (remembered && !held.has(remembered)) slot = remembered;
+      for (let n = 1; n <= MAX_SLOTS && !slot; n++) if (!held.has(n)) slot = n;
+      if (slot) answerOnChannel(slot);
+    }
+    try {
+      if (tab && slot) tab.setItem(TAB_SLOT, String(slot));
+    } catch (e) {
+      // A tab that cannot remember its session takes the first free one on a reload.
+    }
+    return slot;
+  }
+
+  let slot = 0;
+  let session = null;
   let discarded = false;
   let storeFailed = false;
+  let noted = false;  // a note that the stored session is incomplete is kept
   let lastSave = 0;
+  // The store that last succeeded: the simulated clock it reached, and when.
+  let lastGood = null;
+  // What the page has to say about the stored session once it is resumed.
+  const resumeNotes = [];
 
-  function save(now) {
-    if (discarded) return;
-    lastSave = now;
-    try {
-      localStorage.setItem(STORE, JSON.stringify(session));
-    } catch (e) {
-      if (!storeFailed) say('The session can no longer be stored in this browser: ' + e.message);
-      storeFailed = true;
+  function incompleteKey() {
+    return keyOf(slot) + '.incomplete';
+  }
+
+  // Two places, so the note survives when the full storage refuses it too.
+  function noteIncomplete() {
+    const note = JSON.stringify(lastGood);
+    noted = true;
+    for (const store of [local, tab]) {
+      try {
+        if (store) {
+          store.setItem(incompleteKey(), note);
+          return;
+        }
+      } catch (e) {
+        // try the next
+      }
     }
+  }
+
+  function forgetIncomplete() {
+    for (const store of [local, tab]) {
+      try {
+        if (store) store.removeItem(incompleteKey());
+      } catch (e) {
+        // nothing was kept there
+      }
+    }
+  }
+
+  function save() {
+    if (discarded || !slot || !local || !session) return;
+    lastSave = performance.now();
+    session.paused = page.paused;
+    session.speed = page.speed;
+    session.muted = muted;
+    session.storedAt = Date.now();
+    try {
+      local.setItem(keyOf(slot), JSON.stringify(session));
+    } catch (e) {
+      if (!storeFailed) {
+        say('The session can no longer be stored in this browser: ' + e.message);
+        noteIncomplete();
+      }
+      storeFailed = true;
+      return;
+    }
+    lastGood = { clock: session.endClock, at: session.storedAt };
+    if (noted) {
+      forgetIncomplete();
+      noted = false;
+    }
+    if (storeFailed) {
+      say('The session is stored again.', 8);
+      storeFailed = false;
+    }
+  }
+
+  function clockText(ms) {
+    const s = Math.floor(ms / 1000) % 86400;
+    const two = function (n) {
+      return String(n).padStart(2, '0');
+    };
+    return two(Math.floor(s / 3600)) + ':' + two(Math.floor(s / 60) % 60) + ':' + two(s % 60);
+  }
+
+  // The stored session of the slot, or null for a new one.
+  function storedSession() {
+    const stored = read(local, keyOf(slot));
+    if (!stored || stored.finished || typeof stored.text !== 'string' || !stored.text) {
+      forgetIncomplete();
+      return null;
+    }
+    const incomplete = read(local, incompleteKey()) || read(tab, incompleteKey());
+    if (incomplete) {
+      noted = true;
+      resumeNotes.push(
+        "The stored session is incomplete: the browser's storage was full, so it holds the session only up to " +
+          clockText(incomplete.clock) + ' (stored ' + new Date(incomplete.at).toLocaleString() +
+          '); what came after is lost.');
+    }
+    // As the desktop does with a recording cut off while it was written.
+    if (stored.text.startsWith('# zolmer ') && !stored.text.endsWith('\n')) {
+      stored.text = stored.text.slice(0, stored.text.lastIndexOf('\n') + 1);
+      const lines = stored.text.split('\n').length - 1;
+      resumeNotes.push('The stored session ends in the middle of a line; its ' + lines + ' whole lines are replayed.');
+    }
+    return stored;
   }
 
   // The recording as a file: the lines so far, then the time since the last one.
   function recordingText() {
+    if (!session) return '';
     const tail = session.endClock - session.lastClock;
     return session.text + (tail > 0 ? 'wait ' + tail + '\n' : '');
   }
@@ -158,16 +345,20 @@
   const BOX_CANCEL = 4;
 
   function onKeyDown(e) {
-    if (e.ctrlKey || e.metaKey) return;
-    if (e.altKey) {
-      if (e.key === 'Enter') {
-        e.preventDefault();
-        if (!e.repeat) toggleFullscreen();
-      }
+    const key = e.key;
+    const sign = key.length === 1 && key >= ' ' && key <= '~';
+    if (e.metaKey) return;
+    if (e.altKey && key === 'Enter') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
       return;
     }
+    // AltGr (Ctrl and Alt on Windows) and Option type signs such as "]"; those
+    // are the signs' own. A letter or digit with Alt, and any other key with
+    // Ctrl or Alt, is the browser's (Alt+D, Ctrl+R).
+    const typed = e.altKey && sign && !/[A-Za-z0-9]/.test(key);
+    if ((e.ctrlKey || e.altKey) && !typed) return;
     startAudio();
-    const key = e.key;
     if (key === 'F12') return;
     e.preventDefault();
     if (key === 'F11') {
@@ -175,21 +366,25 @@
       return;
     }
     // Pause and speed belong to the page, not to the simulation: never recorded.
+    // The clock stands while a box is open, so there is nothing to pause then.
     if (key === 'F9' || key === 'Pause') {
-      if (!e.repeat) page.paused = !page.paused;
+      if (e.repeat || page.boxOpen) return;
+      page.paused = !page.paused;
+      save();
       showStatus();
       return;
     }
     if (key === 'F7' || key === 'F8') {
       page.speed = clampSpeed(key === 'F7' ? page.speed / 2 : page.speed * 2);
       page.speed = Math.round(page.speed * 1000) / 1000;
+      save();
       showStatus();
       return;
     }
     let sim = 0;
     let box = 0;
     if (key in SCAN) sim = 256 + SCAN[key];
-    else if (key.length === 1 && key >= ' ' && key <= '~') sim = key.charCodeAt(0);
+    else if (sign) sim = key.charCodeAt(0);
     if (key === 'Enter') box = BOX_CHOOSE;
     else if (key === 'Escape') box = BOX_CANCEL;
     else if (key === 'Tab') box = e.shiftKey ? BOX_PREVIOUS : BOX_NEXT;
@@ -244,19 +439,25 @@
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
 
-  // Hidden, the page gets no frames and the clock stands; it is not caught up after.
+  // Hidden, the page gets no frames and the clock stands; it is not caught up
+  // after, nor counted as time a box stood open. The session is stored then, as
+  // the page may not come back.
   let hiddenAt = 0;
+  let hiddenMillis = 0;
   let away = false;
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) {
       hiddenAt = performance.now();
+      save();
     } else if (hiddenAt) {
       away = true;
       const seconds = Math.round((performance.now() - hiddenAt) / 1000);
       say('Paused while the page was hidden (' + seconds + ' s); running again.', 8);
+      hiddenMillis += performance.now() - hiddenAt;
       hiddenAt = 0;
     }
   });
+  window.addEventListener('pagehide', save);
 
   function noFocus(button, action) {
     button.addEventListener('mousedown', function (e) {
@@ -290,6 +491,7 @@
     muted = !muted;
     if (!muted) startAudio();
     showMute();
+    save();
   });
   noFocus(document.getElementById('full'), toggleFullscreen);
   noFocus(document.getElementById('get-log'), function () {
@@ -299,21 +501,31 @@
     download('ZOLMER.REC', new TextEncoder().encode(recordingText()));
   });
   noFocus(document.getElementById('restart'), function () {
+    if (local && slot) {
+      try {
+        local.removeItem(keyOf(slot));
+      } catch (e) {
+        say('The stored session cannot be removed, so it would be resumed: ' + e.message);
+        return;
+      }
+      forgetIncomplete();
+    }
     discarded = true;
-    localStorage.removeItem(STORE);
     location.reload();
   });
 
   // --- What the program calls --------------------------------------------------
 
+  // The session's fields are filled in by start(), before the program loads.
   const page = {
-    seed: session.seed,
-    startClock: session.startClock,
-    storedRecording: stored ? stored.text : '',
-    storedEndClock: stored ? stored.endClock : 0,
+    seed: 0,
+    startClock: 0,
+    storedRecording: '',
+    storedEndClock: 0,
     speed: clampSpeed(params.has('speed') ? Number(params.get('speed')) || 1 : 1),
     paused: params.has('paused'),
     buttonsHeld: 0,
+    boxOpen: false,
 
     nextEvent: function (heap32, at) {
       const e = events.shift();
@@ -353,18 +565,31 @@
         requestAnimationFrame(resolve);
       });
     },
+    // A box stands open in the canvas; the time it is hidden is not its time.
+    setBoxOpen: function (open) {
+      page.boxOpen = Boolean(open);
+    },
+    hiddenMillis: function () {
+      return hiddenMillis + (hiddenAt ? performance.now() - hiddenAt : 0);
+    },
     record: function (fresh, clock, lastClock) {
       session.text += fresh;
       session.endClock = clock;
       session.lastClock = lastClock;
       const now = performance.now();
-      if (fresh || now - lastSave > 1000) save(now);
+      if (fresh || now - lastSave > 1000) save();
       if (message && now >= messageUntil) {
         message = '';
         showStatus();
       }
     },
     status: function (text) {
+      // The driver clears its own notice when a resume is done; what the page
+      // has to say about the stored session comes then.
+      if (!text && resumeNotes.length) {
+        say(resumeNotes.splice(0).join(' '), 30);
+        return;
+      }
       say(text);
       if (!text) message = '';
       showStatus();
@@ -372,7 +597,7 @@
     ended: function (code, why) {
       ended = true;
       session.finished = true;
-      save(performance.now());
+      save();
       say((why ? 'Stopped: ' + why + '. ' : 'The session has ended. ') + 'New session starts another.');
     },
   };
@@ -405,9 +630,47 @@
     },
   };
 
+  async function start() {
+    slot = await chooseSlot();
+    const stored = slot && local ? storedSession() : null;
+    session = stored || {
+      seed: params.has('seed') ? Number(params.get('seed')) : randomSeed(),
+      startClock: wallMillisSinceMidnight(),
+      text: '',
+      endClock: 0,
+      lastClock: 0,
+      finished: false,
+    };
+    if (stored) {
+      // A resumed session goes on as it was left; the address's options are for new ones.
+      if (typeof stored.paused === 'boolean') page.paused = stored.paused;
+      if (stored.speed > 0) page.speed = clampSpeed(stored.speed);
+      if (typeof stored.muted === 'boolean') muted = stored.muted;
+      lastGood = { clock: stored.endClock, at: stored.storedAt || Date.now() };
+    }
+    page.seed = session.seed;
+    page.startClock = session.startClock;
+    page.storedRecording = stored ? stored.text : '';
+    page.storedEndClock = stored ? stored.endClock : 0;
+    if (slot > 1) document.title += ' (' + slot + ')';
+    if (!local) {
+      say("This browser blocks the page's storage: the session is not kept over a reload.");
+    } else if (!slot) {
+      say('Every session this browser keeps is open in another window: this one is not kept.');
+    } else if (slot > 1 && !stored) {
+      say('Session 1 is open in another window; this window keeps a session of its own (' + slot + ').', 15);
+    }
+    showMute();
+    showStatus();
+    const program = document.createElement('script');
+    program.src = 'zolmer.js';
+    document.body.appendChild(program);
+  }
+
   context.fillStyle = '#000';
   context.fillRect(0, 0, W, H);
   layout();
   showMute();
   showStatus();
+  start();
 })();

@@ -9,6 +9,8 @@ EM_JS(void, zolmer_page_clear_events, (), { Module.page.clearEvents(); });
 EM_JS(int, zolmer_page_buttons, (), { return Module.page.buttonsHeld; });
 EM_JS(int, zolmer_page_flags, (), { return Module.page.takeFlags(); });
 EM_JS(double, zolmer_page_speed, (), { return Module.page.speed; });
+EM_JS(void, zolmer_page_box_open, (int open), { Module.page.setBoxOpen(open); });
+EM_JS(double, zolmer_page_hidden_millis, (), { return Module.page.hiddenMillis(); });
 EM_JS(void, zolmer_page_present, (const uint8_t* rgba), { Module.page.present(HEAPU8, rgba); });
 EM_JS(void, zolmer_page_tone, (int frequency, double seconds), { Module.page.tone(frequency, seconds); });
 // Asynchronous: the program is suspended until the frame comes.

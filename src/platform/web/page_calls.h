@@ -19,6 +19,11 @@ void zolmer_page_clear_events();
 int zolmer_page_flags();
 double zolmer_page_speed();
 
+// A message box opened (1) or closed (0) in the canvas; the ms the page has
+// been hidden in all, which the box's time leaves out.
+void zolmer_page_box_open(int open);
+double zolmer_page_hidden_millis();
+
 void zolmer_page_present(const std::uint8_t* rgba);
 void zolmer_page_tone(int frequency, double seconds);
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "frame/main_loop.h"
@@ -86,10 +88,18 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
 
   zolmer_page_status("Resuming the stored session...");
   io.SetReplaying(true);
+  // The runner says why it stopped on stderr; the player is shown it on the page.
+  std::ostringstream why;
+  std::streambuf* const console = std::cerr.rdbuf(why.rdbuf());
   const int status = RunScript(sim, io, rec->script);
+  std::cerr.rdbuf(console);
+  std::string reason = why.str();
+  std::cerr << reason;
   io.SetReplaying(false);
   if (status != 0 && !io.ExitRequested()) {
-    err = "its replay stopped (see the console)";
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    err = "its replay stopped";
+    if (!reason.empty()) err += ": " + reason.substr(reason.rfind('\n') + 1);
     return false;
   }
   recorder.ContinueFrom(io.Clock(), io.MouseButtons());

@@ -187,7 +187,9 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
     return answer.button;
   }
   const double start = zolmer_page_now();
+  const double hiddenAtStart = zolmer_page_hidden_millis();
   const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+  zolmer_page_box_open(1);
 
   const MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
   const int count = static_cast<int>(layout.labels.size());
@@ -255,14 +257,17 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   }
 
   // What was typed or clicked for the box stays with the box.
+  zolmer_page_box_open(0);
   zolmer_page_clear_events();
   input_.held = zolmer_page_buttons();
   input_.pending = 0;
   redraw_ = true;
 
-  // As a real clock would have, the clock moved on while the box was open.
+  // As a real clock would have, the clock moved on while the box was open in
+  // view; a hidden page stands still, the box with it.
   const double end = zolmer_page_now();
-  const Millis open = std::llround(speed_ * (end - start));
+  const double shown = (end - start) - (zolmer_page_hidden_millis() - hiddenAtStart);
+  const Millis open = std::llround(speed_ * std::max(0.0, shown));
   AdvanceClock(open);
   Rebase(end, lag);
   if (recorder_ != nullptr) recorder_->Answer(answer, open);
