@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the release build and checks it: dependencies
 # worked out from the shared libraries, nothing outside /usr, every file the
-# desktop needs, a valid desktop entry and a manual page that man reads
-# without a warning.
+# desktop needs, a valid desktop entry, a manual page that man reads without a
+# warning, a hardened program, and no error from lintian but the one we cannot
+# fix (below).
 #
 #   tools/check-package.sh [BUILD_DIR]     (default build)
 set -euo pipefail
@@ -27,8 +28,9 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 share=$unpacked/usr/share
-for f in usr/bin/zolmer usr/share/applications/zolmer.desktop usr/share/man/man6/zolmer.6.gz \
-  usr/share/doc/zolmer/manual.md; do
+program=$unpacked/usr/games/zolmer
+for f in usr/games/zolmer usr/share/applications/zolmer.desktop usr/share/man/man6/zolmer.6.gz \
+  usr/share/doc/zolmer/manual.md usr/share/doc/zolmer/changelog.gz; do
   [ -f "$unpacked/$f" ] || fail "has no /$f"
 done
 for size in 16 32 48 64 128 256; do
@@ -39,7 +41,30 @@ done
   [ -f "$share/doc/zolmer/$p" ] || fail "the manual shows $p, which the package lacks"
 done
 desktop-file-validate "$share/applications/zolmer.desktop"
+grep -qx 'Exec=/usr/games/zolmer --desktop' "$share/applications/zolmer.desktop" ||
+  fail "the menu entry does not start /usr/games/zolmer: $(grep Exec "$share/applications/zolmer.desktop")"
 warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/zolmer.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man reports: $warnings"
-"$unpacked/usr/bin/zolmer" --version >/dev/null || fail "the packaged program does not run"
+"$program" --version >/dev/null || fail "the packaged program does not run"
+
+readelf -S "$program" | grep -q '\.comment' && fail "the program keeps its .comment section"
+readelf -d "$program" | grep -q 'BIND_NOW' || fail "the program is not linked with -z now"
+readelf -lW "$program" | grep -q 'GNU_RELRO' || fail "the program is not linked with -z relro"
+nm -D "$program" | grep -q '__[a-z]*_chk@' || fail "the program calls no fortified function (-D_FORTIFY_SOURCE)"
+
+# The copyright file needs a licence, and the project has not stated one yet:
+# that error is expected, every other is not.
+tolerated='no-copyright-file'
+findings=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>&1) || fail "lintian did not run: $findings"
+errors=$(grep '^E: ' <<<"$findings" | grep -v ": $tolerated\$" || true)
+[ -z "$errors" ] || fail "lintian reports:"$'\n'"$errors"
+grep -q "^E: zolmer: $tolerated\$" <<<"$findings" ||
+  echo "$deb: lintian no longer reports $tolerated; remove it from the tolerated errors in $0" >&2
+# Installed into a user's own prefix, the menu entry still finds the program.
+prefix=$unpacked/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[ -x "$prefix/games/zolmer" ] || fail "cmake --install put no program in games/"
+grep -qx "Exec=$prefix/games/zolmer --desktop" "$prefix/share/applications/zolmer.desktop" ||
+  fail "the menu entry of cmake --install does not start $prefix/games/zolmer"
+
 echo "$deb: $(dpkg-deb -f "$deb" Package Version Architecture | tr '\n' ' ')ok"

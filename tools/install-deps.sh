@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where they are missing
-# (xvfb, xauth and xdotool: the test of the real window on a virtual display).
+# (xvfb, xauth and xdotool: the test of the real window on a virtual display;
+# lintian: the package check).
 # "web" adds what the browser build needs, "browser" what its tests need.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  dpkg-dev file desktop-file-utils man-db groff-base clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  dpkg-dev file desktop-file-utils man-db groff-base lintian clang-14 libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth xdotool)
 for extra in "$@"; do
   case "$extra" in

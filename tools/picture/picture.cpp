@@ -5,13 +5,16 @@
 //   zolmer_picture make RECIPE SHOT.png OUT.png [SIZE]
 //   zolmer_picture same A.png B.png
 //
-// Recipe lines, applied in this order whatever their order in the file:
+// Recipe lines, applied in this order whatever their order in the file (the
+// question first, under the marks):
 //   #> box X Y W H      a frame around a part of the screen (screen pixels)
 //   #> note X Y TEXT    a caption in the 8 x 8 font, its top left at X, Y
 //   #> crop X Y W H     keep only this part of the screen
 //   #> zoom N           enlarge N times, pixel for pixel
 //   #> crop@SIZE X Y W H  the crop for an icon of SIZE pixels, where the small
 //                       sizes need a closer view to stay legible
+//   #> question N       the quit question over the shot, button N lit, as the
+//                       window draws it (a headless run shows no boxes)
 // With SIZE the cropped part (square) is scaled to SIZE x SIZE by averaging,
 // for the icons.
 #include <png.h>
@@ -26,7 +29,9 @@
 #include <utility>
 #include <vector>
 
+#include "frame/dispatch.h"
 #include "platform/font.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -100,6 +105,7 @@ struct Recipe {
   Rect crop{0, 0, 0, 0};
   std::vector<std::pair<int, Rect>> iconCrops;
   int zoom = 1;
+  int questionButton = 0;  // 0: no question drawn
 };
 
 bool ParseRecipe(const std::string& path, Recipe& recipe, std::string& err) {
@@ -148,6 +154,11 @@ bool ParseRecipe(const std::string& path, Recipe& recipe, std::string& err) {
         return false;
       }
       recipe.notes.push_back(n);
+    } else if (what == "question") {
+      if (!(words >> recipe.questionButton) || recipe.questionButton < 1 || recipe.questionButton > 2) {
+        err = where + "question needs the lit button, 1 or 2";
+        return false;
+      }
     } else if (what == "zoom") {
       if (!(words >> recipe.zoom) || recipe.zoom < 1 || recipe.zoom > 8) {
         err = where + "zoom needs a whole number from 1 to 8";
@@ -189,6 +200,30 @@ void DrawNote(Image& image, const Note& note) {
           image.Set(note.x + column * 8 + static_cast<int>(bit), note.y + row, kMark);
         }
       }
+    }
+  }
+}
+
+// The icon number the program asks its quit question with.
+constexpr int kQuestionIcon = 3;
+
+void DrawQuestion(Image& image, int button) {
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = image.At(x, y);
+      frame[static_cast<std::size_t>(y * image.width + x)] =
+          0xFF000000U | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+    }
+  }
+  zolmer::DrawMessageBox(frame, zolmer::LayOutMessageBox(kQuestionIcon, zolmer::kQuitQuestion, zolmer::kQuitButtons),
+                         button, 0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t v = frame[static_cast<std::size_t>(y * image.width + x)];
+      const std::uint8_t colour[3] = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                                      static_cast<std::uint8_t>(v)};
+      image.Set(x, y, colour);
     }
   }
 }
@@ -253,6 +288,13 @@ int Make(const std::string& recipePath, const std::string& shotPath, const std::
   if (!ParseRecipe(recipePath, recipe, err) || !Read(shotPath, shot, err)) {
     std::cerr << "zolmer_picture: " << err << '\n';
     return 1;
+  }
+  if (recipe.questionButton > 0) {
+    if (shot.width != 640 || shot.height != 480) {
+      std::cerr << "zolmer_picture: " << recipePath << ": a question needs a whole 640 x 480 shot\n";
+      return 1;
+    }
+    DrawQuestion(shot, recipe.questionButton);
   }
   for (const Rect& r : recipe.boxes) DrawBox(shot, r);
   for (const Note& n : recipe.notes) DrawNote(shot, n);
