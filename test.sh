@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 jobs=$(nproc)
 
 echo "== format"
@@ -17,7 +17,7 @@ for preset in release asan-ubsan; do
   echo "== $preset"
   cmake --preset "$preset" -DZOLMER_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs" --no-tests=error
   if [ "$preset" = release ]; then
     echo "== package"
     tools/check-package.sh build

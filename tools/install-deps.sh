@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, where they are missing
-# (xvfb, xauth and xdotool: the test of the real window on a virtual display;
-# lintian: the package check).
-# "web" adds what the browser build needs, "browser" what its tests need.
+# Installs the Debian packages that building and playing need, where they are
+# missing. "test" adds what the tests need (xvfb, xauth and xdotool: the test of
+# the real window on a virtual display; lintian: the package check; clang-14
+# and libFuzzer: the fuzzers), "web" what the browser build needs, "browser"
+# what its tests need.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  dpkg-dev file desktop-file-utils man-db groff-base lintian clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth xdotool)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 for extra in "$@"; do
   case "$extra" in
+    test)
+      packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format dpkg-dev file desktop-file-utils man-db
+        groff-base lintian clang-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth xdotool)
+      ;;
     web) packages+=(emscripten node-acorn gzip) ;;
     browser)
       packages+=(emscripten node-acorn gzip chromium nodejs python3)
       # Some Node.js packages bring npm along; Debian's would conflict with them.
       command -v npm >/dev/null || packages+=(npm)
       ;;
-    *) echo "install-deps.sh: unknown set '$extra' (expected web or browser)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown set '$extra' (expected test, web or browser)" >&2; exit 2 ;;
   esac
 done
 missing=()
