@@ -328,6 +328,56 @@ TEST_F(WindowSession, EndedSessionResumesBeforeItsQuitQuestion) {
   EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
 }
 
+// Killed right after END and "Nee" (the answer is the last line, no pass
+// after it): the resume answers that question from the recording, asks
+// nothing, and the recording goes on replaying to the same log.
+TEST_F(WindowSession, KilledJustAfterNeeResumesWithoutAskingAgain) {
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Key(5000, SDLK_END)
+      .Answer("n")
+      .Key(8000, SDLK_END)
+      .Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  std::string rec = ReadFile(dir / "ZOLMER.REC");
+  const std::size_t nee = rec.find("\nanswer 2 ");
+  ASSERT_NE(nee, std::string::npos) << rec;
+  rec.resize(rec.find('\n', nee + 1) + 1);
+  ASSERT_TRUE(rec.ends_with("\nkey End\n" + rec.substr(nee + 1))) << rec;
+  std::ofstream(dir / "ZOLMER.REC", std::ios::binary | std::ios::trunc) << rec;
+
+  options.resume = true;
+  int questions = 0;
+  bool endSent = false;
+  Plan more;
+  more.Click(1000, kSection30X, kSection30Y).At(4000, [&endSent] {
+    PushKey(SDLK_END);
+    endSent = true;
+  });
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (boxOpen) {
+      if (endSent) {
+        PushText("j");
+      } else {
+        ++questions;  // a question nobody asked for: say no, as before
+        PushText("n");
+      }
+      return;
+    }
+    more(io, boxOpen);
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(questions, 0);
+  const std::string resumed = ReadFile(dir / "ZOLMER.REC");
+  ASSERT_TRUE(resumed.starts_with(rec));
+  EXPECT_EQ(resumed.find("\nanswer 2 ", nee + 1), std::string::npos) << resumed;
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+  EXPECT_NE(ReadFile(dir / "replay.log").find(" Einde programma."), std::string::npos);
+}
+
 // A recording that can no longer be written (here: a file size limit, as a
 // full disk would) is said once in the window and in the log; the session
 // goes on and ends normally.
