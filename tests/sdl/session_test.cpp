@@ -432,6 +432,48 @@ TEST_F(WindowSession, AFailingRecordingIsReportedOnceAndTheSessionGoesOn) {
   EXPECT_LE(rec.size(), 600u);
 }
 
+// A recording deleted while the session runs is said once, at the next
+// checkpoint, as a failed write is; the session goes on and ends normally.
+TEST_F(WindowSession, ADeletedRecordingIsReportedOnce) {
+  int notices = 0;
+  bool deleted = false;
+  bool quitSent = false;
+  bool noticeOpen = false;
+  Millis start = -1;
+  testing::internal::CaptureStderr();
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (start < 0) start = io.Clock();
+    if (boxOpen) {
+      if (!quitSent) {
+        if (!noticeOpen) ++notices;
+        noticeOpen = true;
+        PushKey(SDLK_RETURN);
+      } else {
+        PushText("j");
+      }
+      return;
+    }
+    noticeOpen = false;
+    if (!deleted && io.Clock() - start >= 1000) {
+      fs::remove(dir / "ZOLMER.REC");
+      deleted = true;
+    } else if (!quitSent && io.Clock() - start >= 130000) {  // two checkpoints later
+      PushKey(SDLK_END);
+      quitSent = true;
+    }
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(notices, 1);
+  const std::string log = ReadFile(dir / "ZOLMER.LOG");
+  EXPECT_NE(log.find("; Bericht: De sessie wordt niet meer opgenomen: cannot write the recording " +
+                     (dir / "ZOLMER.REC").string() + ": it was deleted or replaced."),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Einde programma."), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "ZOLMER.REC"));
+}
+
 // While paused nothing of the screen and the clock moves, and neither the
 // pause nor the speed keys are recorded.
 TEST_F(WindowSession, PauseKeepsScreenAndClockStill) {
