@@ -1,5 +1,6 @@
 // Command line: choose the window or the headless back end and run.
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -77,6 +78,9 @@ bool ParseValue(std::string_view text, T& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write then fails with EFBIG, which every writer
+  // reports in its one line, instead of the signal ending the program unsaid.
+  std::signal(SIGXFSZ, SIG_IGN);
   zolmer::WindowOptions window;
   bool headless = false;
   std::string script;

@@ -50,6 +50,10 @@ Recorder::~Recorder() {
 
 bool Recorder::Create(const std::string& path, std::string& err) {
   struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+    err = "it is not a regular file";
+    return false;
+  }
   if (::lstat(path.c_str(), &info) == 0) {
     keptPrevious_ = KeepPrevious(path, err);
     if (keptPrevious_.empty()) return false;
@@ -108,6 +112,7 @@ void Recorder::Pass(Millis clock, const std::vector<std::string>& keys, int x, i
   std::string out;
   if (sim_ != nullptr && sim_->st.SimTime != lastMinute_) {
     lastMinute_ = sim_->st.SimTime;
+    if (!StillAtPath()) return;
     Wait(out, clock);
     out += "checkpoint " + StateHash(*sim_) + "\n";
   }
@@ -145,6 +150,19 @@ void Recorder::End(Millis clock) {
   Write(out);
   ::close(fd_);
   fd_ = -1;
+}
+
+bool Recorder::StillAtPath() {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+      open.st_ino == named.st_ino) {
+    return true;
+  }
+  failure_ = "cannot write the recording " + path_ + ": it was deleted or replaced";
+  ::close(fd_);
+  fd_ = -1;
+  return false;
 }
 
 void Recorder::Write(const std::string& text) {

@@ -63,6 +63,10 @@ class Recorder final : public InputRecorder {
 
  private:
   void Wait(std::string& out, Millis clock);
+  // Whether path still names the file being written; a recording deleted or
+  // replaced under the session stops, with the reason, instead of going on
+  // into a file nobody can find. Checked once a simulated minute.
+  bool StillAtPath();
   void Write(const std::string& text);
 
   int fd_ = -1;

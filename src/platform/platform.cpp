@@ -93,6 +93,10 @@ const char* KindOf(mode_t mode) {
 }  // namespace
 
 bool Platform::MayReplace(const std::string& name, std::string& why) const {
+  return MayReplaceFile(name, why);
+}
+
+bool MayReplaceFile(const std::string& name, std::string& why) {
   struct stat info {};
   if (lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
   if (!S_ISLNK(info.st_mode)) {

@@ -111,4 +111,7 @@ class Platform {
   int exitCode_ = 0;
 };
 
+// What Platform::MayReplace says, for a file the session writes elsewhere.
+bool MayReplaceFile(const std::string& name, std::string& why);
+
 }  // namespace zolmer

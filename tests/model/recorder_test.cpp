@@ -129,6 +129,31 @@ TEST_F(RecorderFiles, AFailedWriteStopsTheRecordingAndSaysWhy) {
   EXPECT_EQ(ReadFile(Path("a.REC")), text);
 }
 
+// Deleted or replaced under the session: noticed at the next checkpoint, said
+// once, and nothing more goes into the file nobody can find.
+TEST_F(RecorderFiles, ARecordingDeletedOrReplacedStopsWithTheReason) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "deleted");
+    testing::TestSim t;
+    Recorder rec;
+    std::string err;
+    ASSERT_TRUE(rec.Create(Path("a.REC"), err)) << err;
+    rec.Attach(*t.sim);
+    rec.ContinueFrom(t.io->Clock(), 0);
+    rec.Pass(t.io->Clock() + 1, {"a"}, 0, 0, 0);
+    fs::remove(Path("a.REC"));
+    if (replaced) std::ofstream(Path("a.REC")) << "another\n";
+    rec.Pass(t.io->Clock() + 2, {"b"}, 0, 0, 0);  // the same minute: not looked at yet
+    EXPECT_TRUE(rec.Active());
+    t.sim->st.SimTime += 1;
+    rec.Pass(t.io->Clock() + 3, {"c"}, 0, 0, 0);
+    EXPECT_FALSE(rec.Active());
+    EXPECT_EQ(rec.Failure(), "cannot write the recording " + Path("a.REC") + ": it was deleted or replaced");
+    EXPECT_EQ(ReadFile(Path("a.REC")), replaced ? "another\n" : "");
+    fs::remove(Path("a.REC"));
+  }
+}
+
 TEST_F(RecorderFiles, ARecordingReadBackBrokenOffOrEnded) {
   std::string err;
   std::ofstream(Path("cut.REC")) << "seed 3\nwait 10\nkey F1\nwait 2";

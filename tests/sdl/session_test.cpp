@@ -328,6 +328,56 @@ TEST_F(WindowSession, EndedSessionResumesBeforeItsQuitQuestion) {
   EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
 }
 
+// Killed right after END and "Nee" (the answer is the last line, no pass
+// after it): the resume answers that question from the recording, asks
+// nothing, and the recording goes on replaying to the same log.
+TEST_F(WindowSession, KilledJustAfterNeeResumesWithoutAskingAgain) {
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Key(5000, SDLK_END)
+      .Answer("n")
+      .Key(8000, SDLK_END)
+      .Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  std::string rec = ReadFile(dir / "ZOLMER.REC");
+  const std::size_t nee = rec.find("\nanswer 2 ");
+  ASSERT_NE(nee, std::string::npos) << rec;
+  rec.resize(rec.find('\n', nee + 1) + 1);
+  ASSERT_TRUE(rec.ends_with("\nkey End\n" + rec.substr(nee + 1))) << rec;
+  std::ofstream(dir / "ZOLMER.REC", std::ios::binary | std::ios::trunc) << rec;
+
+  options.resume = true;
+  int questions = 0;
+  bool endSent = false;
+  Plan more;
+  more.Click(1000, kSection30X, kSection30Y).At(4000, [&endSent] {
+    PushKey(SDLK_END);
+    endSent = true;
+  });
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (boxOpen) {
+      if (endSent) {
+        PushText("j");
+      } else {
+        ++questions;  // a question nobody asked for: say no, as before
+        PushText("n");
+      }
+      return;
+    }
+    more(io, boxOpen);
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(questions, 0);
+  const std::string resumed = ReadFile(dir / "ZOLMER.REC");
+  ASSERT_TRUE(resumed.starts_with(rec));
+  EXPECT_EQ(resumed.find("\nanswer 2 ", nee + 1), std::string::npos) << resumed;
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+  EXPECT_NE(ReadFile(dir / "replay.log").find(" Einde programma."), std::string::npos);
+}
+
 // A recording that can no longer be written (here: a file size limit, as a
 // full disk would) is said once in the window and in the log; the session
 // goes on and ends normally.
@@ -380,6 +430,48 @@ TEST_F(WindowSession, AFailingRecordingIsReportedOnceAndTheSessionGoesOn) {
   const std::string rec = ReadFile(dir / "ZOLMER.REC");
   EXPECT_TRUE(rec.starts_with("# zolmer test session"));
   EXPECT_LE(rec.size(), 600u);
+}
+
+// A recording deleted while the session runs is said once, at the next
+// checkpoint, as a failed write is; the session goes on and ends normally.
+TEST_F(WindowSession, ADeletedRecordingIsReportedOnce) {
+  int notices = 0;
+  bool deleted = false;
+  bool quitSent = false;
+  bool noticeOpen = false;
+  Millis start = -1;
+  testing::internal::CaptureStderr();
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (start < 0) start = io.Clock();
+    if (boxOpen) {
+      if (!quitSent) {
+        if (!noticeOpen) ++notices;
+        noticeOpen = true;
+        PushKey(SDLK_RETURN);
+      } else {
+        PushText("j");
+      }
+      return;
+    }
+    noticeOpen = false;
+    if (!deleted && io.Clock() - start >= 1000) {
+      fs::remove(dir / "ZOLMER.REC");
+      deleted = true;
+    } else if (!quitSent && io.Clock() - start >= 130000) {  // two checkpoints later
+      PushKey(SDLK_END);
+      quitSent = true;
+    }
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(notices, 1);
+  const std::string log = ReadFile(dir / "ZOLMER.LOG");
+  EXPECT_NE(log.find("; Bericht: De sessie wordt niet meer opgenomen: cannot write the recording " +
+                     (dir / "ZOLMER.REC").string() + ": it was deleted or replaced."),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Einde programma."), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "ZOLMER.REC"));
 }
 
 // While paused nothing of the screen and the clock moves, and neither the

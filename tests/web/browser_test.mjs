@@ -336,6 +336,48 @@ try {
       dumped.trim() === goneOnDump.trim(),
     `browser:\n${goneOnLog}\nheadless:\n${replayed}`);
 
+  // --- A reload just after END and "Nee" -------------------------------------------
+  // The stored session then ends in the answer, with no pass after it: the
+  // reload answers the question from it and asks nothing.
+  for (let i = 0; i < 6; i++) await page.keyboard.press('F7');  // no checkpoint comes in between
+  await page.keyboard.press('F9');
+  let storedNee = '';
+  for (let attempt = 0; attempt < 3 && !/\nanswer 2 \d+\n$/.test(storedNee); attempt++) {
+    await page.keyboard.press('End');
+    await sleep(300);
+    await page.keyboard.press('Escape');
+    await sleep(1500);  // stored at least once since
+    // Without the wait up to now that the page adds to what it gives out.
+    storedNee = (await page.evaluate(() => window.zolmer.recording())).replace(/wait \d+\n$/, '');
+  }
+  const neeLog = await page.evaluate(() => window.zolmer.log());
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(
+    (n) => window.zolmer && window.zolmer.log().split('\r\n').length >= n, { timeout: 30000, polling: 100 },
+    neeLog.split('\r\n').length);
+  await sleep(1000);
+  const afterNee = await canvasRgba(page);
+  const faceAfterNee = [afterNee[4 * centre], afterNee[4 * centre + 1], afterNee[4 * centre + 2]].join(',');
+  await page.keyboard.press('k');
+  await sleep(500);
+  await page.keyboard.press('F9');
+  await sleep(300);
+  const neeGoneOnLog = await page.evaluate(() => window.zolmer.log());
+  const neeGoneOnRec = await page.evaluate(() => window.zolmer.recording());
+  const answers = (text) => (text.match(/^answer /gm) || []).length;
+  fs.writeFileSync(replayScript, neeGoneOnRec);
+  try {
+    execFileSync(zolmer, ['--headless', '--script', replayScript, '--log', replayLog], { stdio: 'inherit' });
+    replayed = fs.readFileSync(replayLog, 'utf8');
+  } catch (e) {
+    replayed = 'replay failed: ' + e.message;
+  }
+  check('a reload just after END and "Nee" asks nothing again and replays headless to the same log',
+    /\nanswer 2 \d+\n$/.test(storedNee) && faceAfterNee !== face && answers(neeGoneOnRec) === answers(storedNee) &&
+      neeGoneOnRec.startsWith(storedNee) && eventLines(replayed).join('\n') === eventLines(neeGoneOnLog).join('\n'),
+    `box centre after the reload ${faceAfterNee}; recording after the reload:\n${neeGoneOnRec.slice(-300)}\n` +
+      `browser:\n${neeGoneOnLog}\nheadless:\n${replayed}`);
+
   check('the page reported no errors', errors.length === 0, errors.join('\n'));
 } finally {
   await browser.close();

@@ -14,6 +14,7 @@
 #include "model/recorder.h"
 #include "model/state_dump.h"
 #include "model/state_hash.h"
+#include "platform/file_lock.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
 
@@ -470,6 +471,11 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   if (seed && script->seed && *seed != *script->seed) {
     std::cerr << "zolmer: --seed " << *seed << " disagrees with the seed " << *script->seed << " of " << scriptFile
               << '\n';
+    return 2;
+  }
+  FileLock logLock;
+  if (!logLock.Acquire(logPath, err)) {
+    std::cerr << "zolmer: " << err << "; nothing was changed\n";
     return 2;
   }
   HeadlessPlatform io(seed ? *seed : script->seed.value_or(1), script->start.value_or(kHeadlessStartClock));

@@ -600,7 +600,10 @@ void SdlPlatform::Redraw() {
 
 int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
   lastBoxText_ = std::string(text);
-  if (source_ != InputSource::kOperator) return ReplayAnswer(icon, text, buttons);
+  // Answers a script queued and no pass of it took (a recording that ends just
+  // after a box was answered) belong to the boxes of the pass that takes its
+  // last keys, which is the first live one; they are in the recording already.
+  if (source_ != InputSource::kOperator || !answers_.empty()) return ReplayAnswer(icon, text, buttons);
   return AskOperator(icon, text, defaultButton, buttons, true);
 }
 
@@ -720,7 +723,10 @@ int SdlPlatform::ReplayAnswer(int icon, std::string_view text, std::string_view 
   }
   const Answer answer = answers_.front();
   answers_.pop_front();
+  const Millis lag = pacer_.Lag(WallClock::now(), Clock());
   AdvanceClock(answer.ms);
+  // Live, the clock goes on from where the box left it, as after AskOperator.
+  if (source_ == InputSource::kOperator) pacer_.Rebase(WallClock::now(), Clock(), lag);
   if (source_ == InputSource::kReplay) {
     MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
     std::vector<std::uint32_t> picture(frame_.size());

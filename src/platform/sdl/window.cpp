@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -15,6 +16,7 @@
 #include "model/next_due.h"
 #include "model/recorder.h"
 #include "model/sim.h"
+#include "platform/file_lock.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_platform.h"
@@ -38,12 +40,51 @@ std::uint64_t ChooseSeed(const WindowOptions& options) {
   return seed;
 }
 
-// What a session starts from: nothing, or a recording to replay or resume.
+// What a session starts from: nothing, or a recording to replay or resume;
+// and the files it writes, locked against a second session.
 struct SessionStart {
   std::optional<Recording> recording;
   std::uint64_t seed = 0;
   std::optional<Millis> start;
+  FileLock logLock;
+  FileLock recordingLock;
 };
+
+// The same name in the same folder, however either is spelled.
+bool SameEntry(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  auto entry = [](const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    return (ec ? absolute.parent_path() : folder) / absolute.filename();
+  };
+  return entry(a) == entry(b);
+}
+
+// Refuses a session whose recording would be the log or would move a device
+// or a pipe aside, or whose log or recording another session is writing;
+// status 2 with one line before anything is changed.
+int ClaimSessionFiles(const std::string& logPath, const std::string& recordingPath, bool resume,
+                      SessionStart& session) {
+  std::string why;
+  if (!recordingPath.empty() && SameEntry(recordingPath, logPath)) {
+    std::fprintf(stderr, "zolmer: the recording %s would be the log itself; nothing was changed\n",
+                 recordingPath.c_str());
+    return 2;
+  }
+  if (!recordingPath.empty() && !resume && !MayReplaceFile(recordingPath, why)) {
+    std::fprintf(stderr, "zolmer: will not replace %s with the recording: %s; nothing was changed\n",
+                 recordingPath.c_str(), why.c_str());
+    return 2;
+  }
+  if (!session.logLock.Acquire(logPath, why) ||
+      (!recordingPath.empty() && !session.recordingLock.Acquire(recordingPath, why))) {
+    std::fprintf(stderr, "zolmer: %s; nothing was changed\n", why.c_str());
+    return 2;
+  }
+  return 0;
+}
 
 // Reads the recording a replay or resume asks for; status 2 with a message when it cannot.
 int PrepareSession(const WindowOptions& options, const std::string& logPath, SessionStart& session) {
@@ -56,6 +97,11 @@ int PrepareSession(const WindowOptions& options, const std::string& logPath, Ses
       return 2;
     }
   }
+  const std::string recordingPath = options.noRecord             ? ""
+                                    : options.resume             ? path
+                                    : options.recordPath.empty() ? RecordingPathOfLog(logPath)
+                                                                 : options.recordPath;
+  if (const int status = ClaimSessionFiles(logPath, recordingPath, options.resume, session); status != 0) return status;
   if (path.empty()) return 0;
   std::string err;
   session.recording = ReadRecording(path, err);

@@ -175,7 +175,10 @@ void WebPlatform::PlayTone(int frequency, Millis ms) {
 // --- Message box ----------------------------------------------------------------
 
 int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
-  if (replaying_) {
+  // Answers the stored session queued and no pass of it took (it ends just
+  // after a box was answered) belong to the boxes of the first live pass,
+  // which takes its last keys; they are in the recording already.
+  if (replaying_ || !answers_.empty()) {
     lastBoxText_ = std::string(text);
     if (answers_.empty()) {
       unanswered_ = true;
@@ -183,7 +186,10 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
     }
     const Answer answer = answers_.front();
     answers_.pop_front();
+    const double now = zolmer_page_now();
+    const Millis lag = std::clamp(Target(now) - Clock(), -kMaxLag, kMaxLag);
     AdvanceClock(answer.ms);
+    if (!replaying_) Rebase(now, lag);
     return answer.button;
   }
   const double start = zolmer_page_now();
