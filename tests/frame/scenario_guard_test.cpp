@@ -1,6 +1,8 @@
 // The scenarios reach what random sessions do not (time locks, the repair,
 // edit dialogs, notices), so they guard the guards too: each runs with every
-// guard forced open and as usual to the same log and state.
+// guard forced open and as usual to the same log and state, and no pass acts
+// before the clock the window would sleep until after a pass that left the
+// screen as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "model/next_due.h"
 #include "model/state_dump.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
@@ -42,9 +45,61 @@ std::string LogEvents(const std::string& text) {
   return out;
 }
 
+// A headless platform that judges every pass the window would have slept
+// through: one with no new input whose clock is below what NextDueClock said
+// after the pass before it may neither draw nor write.
+class SleepWatch : public HeadlessPlatform {
+ public:
+  void QueueKey(std::string key) override {
+    ++keysWaiting_;
+    HeadlessPlatform::QueueKey(std::move(key));
+  }
+  std::string ReadKey() override {
+    std::string key = HeadlessPlatform::ReadKey();
+    if (!key.empty()) --keysWaiting_;
+    return key;
+  }
+  void SetMouse(int x, int y, int buttons) override {
+    inputGiven_ = true;
+    HeadlessPlatform::SetMouse(x, y, buttons);
+  }
+  void QueueAnswer(int button, Millis ms) override {
+    inputGiven_ = true;
+    HeadlessPlatform::QueueAnswer(button, ms);
+  }
+  bool WriteAll(std::string_view text, std::string& err) override {
+    written_ += text.size();
+    return HeadlessPlatform::WriteAll(text, err);
+  }
+
+  void BeforePass() override {
+    if (sim != nullptr) {
+      const bool acted = screen.TakeChanged() || written_ != writtenBefore_;
+      if (asleep_ && acted && firstWrongPass_ == 0) firstWrongPass_ = Clock();
+      // A key still queued is input the window would wake for.
+      // The window looks again at the next pass while the screen changes.
+      asleep_ = !acted && !inputGiven_ && keysWaiting_ == 0 && Clock() + kPassMillis < NextDueClock(*sim);
+    }
+    inputGiven_ = false;
+    writtenBefore_ = written_;
+  }
+
+  Sim* sim = nullptr;
+  // The clock of the first pass that acted while it should have slept, 0 for none.
+  Millis firstWrongPass_ = 0;
+
+ private:
+  bool inputGiven_ = true;
+  int keysWaiting_ = 0;
+  bool asleep_ = false;
+  std::size_t written_ = 0;
+  std::size_t writtenBefore_ = 0;
+};
+
 struct Outcome {
   std::string log;
   std::string state;
+  Millis firstWrongPass = 0;
 };
 
 Outcome RunScenario(const std::string& name, bool forcedOpen) {
@@ -60,12 +115,14 @@ Outcome RunScenario(const std::string& name, bool forcedOpen) {
   fs::current_path(dir);
   Outcome out;
   {
-    HeadlessPlatform io;
+    SleepWatch io;
     Sim sim(io, (dir / "ZOLMER.LOG").string());
     sim.st.GuardsForcedOpen = forcedOpen;
     StartUp(sim);
+    io.sim = &sim;
     RunScript(sim, io, *script);
     out.state = StateJson(sim);
+    out.firstWrongPass = io.firstWrongPass_;
     io.CloseFile();
     out.log = LogEvents(testing::ReadFile(sim.logPath));
   }
@@ -82,6 +139,12 @@ TEST_P(ScenarioGuards, EveryGuardOpenGivesTheSameLogAndState) {
   ASSERT_FALSE(open.state.empty());
   EXPECT_EQ(guarded.log, open.log);
   EXPECT_EQ(guarded.state, open.state);
+}
+
+TEST_P(ScenarioGuards, NoPassActsBeforeTheNextDueClock) {
+  const Outcome guarded = RunScenario(GetParam(), false);
+  EXPECT_EQ(guarded.firstWrongPass, 0) << "a pass at clock " << guarded.firstWrongPass
+                                       << " acted, but the pass before said nothing was due yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioGuards, ::testing::ValuesIn(ScenarioNames()),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "soak/random_session.h"
 #include "support/test_sim.h"
@@ -32,6 +33,29 @@ TEST(NextDueClock, IsThePassAfterTheEarliestDueTimeOrTheNextPassWhenWorkWaits) {
   st.RouteRequestReady = 1;
   st.RouteMode = 1;
   EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+}
+
+// Work a step finds in the next pass wakes that pass, whatever the screen did.
+TEST(NextDueClock, EachWaitingRequestWakesTheNextPass) {
+  const std::pair<const char*, void (*)(Station&)> requests[] = {
+      {"route request",
+       [](Station& st) {
+         st.RouteRequestReady = 1;
+         st.RouteMode = 1;
+       }},
+      {"repair asked", [](Station& st) { st.RepairState = 1; }},
+      {"notice", [](Station& st) { st.NoticeMode = 1; }},
+      {"message", [](Station& st) { st.MessageKind = 1; }},
+      {"edit dialog", [](Station& st) { st.EditDialogRequest = 1; }},
+      {"call announced", [](Station& st) { st.CommState = 1; }},
+  };
+  for (const auto& [what, set] : requests) {
+    TestSim t;
+    t.Passes(2000);
+    while (NextDueClock(*t.sim) < t.io->Clock() + 4) t.Passes(1);
+    set(t.st());
+    EXPECT_EQ(NextDueClock(*t.sim), t.io->Clock() + 1) << what;
+  }
 }
 
 // What the window relies on to sleep: once a pass has left the screen as it
