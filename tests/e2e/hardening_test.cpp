@@ -289,10 +289,21 @@ TEST_F(Hardening, AResumeChangesNothingBeforeItIsSure) {
   }
 }
 
-// An until of the next day runs on to it: a whole simulated day fits the
-// bound. (The run takes some seconds: 86 million passes.)
+// An until of the next day runs on to it, however much clock that day costs.
+// A whole simulated day costs more than 24 hours of clock (a second is 1001
+// passes of 1 ms), 86 million passes; to keep the test short, "]" moves the
+// time on to just before the next day's 15:00, and a message box standing 24
+// hours of clock inside the until spends what the day would.
 TEST_F(Hardening, AnUntilOfTheNextDayIsReached) {
-  const Outcome run = Run("wait 1100\nuntil 15:00\ndump d.json\n");
+  std::string script = "wait 1100\n";
+  for (int hour = 15; hour < 38; ++hour) {
+    for (int minute = 0; minute < 59; ++minute) script += "key ]\n";
+    // The minute past 59 is carried into the hour by the next second.
+    script += "wait 1001\nkey ]\nwait 1001\n";
+  }
+  for (int minute = 0; minute < 59; ++minute) script += "key ]\n";
+  script += "key End\nanswer 2 86400000\nuntil 15:00\ndump d.json\n";
+  const Outcome run = Run(script);
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string dump = ReadFile((dir / "d.json").string());
   EXPECT_NE(dump.find("\"SimTime\": 3900,"), std::string::npos) << dump.substr(0, 300);
