@@ -112,6 +112,8 @@ TEST_F(Hardening, ARecordingCannotWriteFilesOrHoldImpossibleTimes) {
       {"--headless --script", header + "answer 1 10\nwait 200000\n",
        "r.REC:4: bad milliseconds '200000' (expected 0 to 120010)"},
   };
+  const fs::path escape = dir.parent_path() / "escape.png";
+  fs::remove(escape);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + "\n" + c.text);
     std::ofstream(dir / "r.REC") << c.text;
@@ -122,7 +124,7 @@ TEST_F(Hardening, ARecordingCannotWriteFilesOrHoldImpossibleTimes) {
     EXPECT_EQ(ReadFile((dir / "r.REC").string()), c.text);
     EXPECT_EQ(Files(), std::vector<std::string>{"r.REC"});
   }
-  EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.png"));
+  EXPECT_FALSE(fs::exists(escape));
 }
 
 TEST_F(Hardening, TheLogReplacesOnlyARegularFileOrALinkToOne) {
