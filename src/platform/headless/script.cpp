@@ -31,9 +31,8 @@ constexpr Millis kUntilCap = kUntilCapHours * 3600LL * 1000;
 // What a recording's times can be. The recorder writes a line at least once a
 // simulated minute (its checkpoint), and a simulated second takes 1001 passes
 // of 1 ms; the program's own sounds and pauses lengthen a pass (the longest,
-// the closing screen of the incident, by 20 s). Between two lines there are so
-// at most 60 x 1001 ms and those pauses: two minutes of clock bound it with
-// room.
+// the closing screen of the incident, by 20 s). So between two lines lie at
+// most 60 x 1001 ms and those pauses: two minutes of clock bound it with room.
 constexpr Millis kMaxRecordedWait = 2 * 60 * 1000;
 // A message box stops the simulated time while the clock runs on: the time it
 // stood open (its answer's MS) comes on top of the wait that follows. It
@@ -387,8 +386,8 @@ class Runner {
     return Fail("unhandled command");
   }
 
-  // What of the run's own files the path names, by its name or by another
-  // way to it: "log", "script" (or the recording being played), or nothing.
+  // Which of the run's own files the path names, by its name or by another
+  // way to it: "log", "script", or nothing. (A recording has no dump or shot.)
   const char* Overwrites(const std::string& path) const {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0) return nullptr;
@@ -397,7 +396,7 @@ class Runner {
       return stat(other.c_str(), &info) == 0 && target.st_dev == info.st_dev && target.st_ino == info.st_ino;
     };
     if (same(sim_.logPath)) return "log";
-    if (same(script_.file)) return script_.recording ? "recording" : "script";
+    if (same(script_.file)) return "script";
     return nullptr;
   }
 
@@ -510,8 +509,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& why
   bool read = false;
   if (::fstat(fd, &info) != 0) {
     why = std::strerror(errno);
-  } else if (const char* not_regular = NotARegularFile(info.st_mode); *not_regular != '\0') {
-    why = not_regular;
+  } else if (const char* notRegular = NotARegularFile(info.st_mode); *notRegular != '\0') {
+    why = notRegular;
   } else {
     read = ReadAll(fd, static_cast<std::size_t>(info.st_size), text, why);
   }
