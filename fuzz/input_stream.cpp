@@ -109,7 +109,7 @@ std::vector<std::uint8_t> EncodeScript(const Script& script, Millis maxWait) {
         break;
       case ScriptOp::Key: {
         const auto& keys = KeyTable();
-        const auto k = std::find(keys.begin(), keys.end(), cmd.text);
+        const auto k = std::find(keys.begin(), keys.end(), script.Text(cmd));
         if (k != keys.end()) {
           out.push_back(Op(0, 0));
           out.push_back(static_cast<std::uint8_t>(k - keys.begin()));

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -66,6 +67,14 @@ int Show(std::string_view text) {
   if (std::cout.good()) return 0;
   std::cerr << "zolmer: cannot write to the standard output\n";
   return 1;
+}
+
+// A name the user typed counts from the folder the program was started in,
+// also after --desktop has moved into the data folder.
+void FromStartingFolder(std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (!path.empty() && path.front() != '/' && !ec) path = (here / path).string();
 }
 
 template <typename T>
@@ -171,6 +180,10 @@ int main(int argc, char** argv) {
   }
 
   if (desktop) {
+    for (std::string* path : {&script, &window.recordPath, &window.replayPath, &window.resumePath}) {
+      FromStartingFolder(*path);
+    }
+    if (given.contains("--log")) FromStartingFolder(logPath);
     std::string err;
     const std::string folder = zolmer::DesktopDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), err);
     if (folder.empty() || !zolmer::EnterDataFolder(folder, err)) {

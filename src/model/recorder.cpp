@@ -273,7 +273,7 @@ std::string MostRecentRecording(const std::string& path) {
     while (const dirent* entry = ::readdir(dir)) {
       const std::string name = entry->d_name;
       // stem.YYYY-MM-DD_HH-MM-SS[-N]extension
-      if (name.size() > stem.size() + 20 + extension.size() && name.compare(0, stem.size() + 1, stem + ".") == 0 &&
+      if (name.size() >= stem.size() + 20 + extension.size() && name.compare(0, stem.size() + 1, stem + ".") == 0 &&
           name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
         consider(slash == std::string::npos ? name : folder + "/" + name);
       }

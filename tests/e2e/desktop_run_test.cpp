@@ -40,6 +40,18 @@ TEST_F(DesktopRun, LogGoesToTheDataFolderMadeIfMissing) {
   EXPECT_FALSE(fs::exists(dir / "cwd/ZOLMER.LOG"));
 }
 
+// Names typed on the command line count from where the program was started.
+TEST_F(DesktopRun, TypedNamesCountFromTheStartingFolder) {
+  const fs::path data = dir / "data";
+  std::ofstream(dir / "cwd/s.txt") << "wait 10\n";
+  const Outcome run = Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +
+                            "' '" ZOLMER_BINARY "' --desktop --headless --script s.txt --log my.log");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "cwd/my.log"));
+  EXPECT_TRUE(fs::is_directory(data / "zolmer"));
+  EXPECT_FALSE(fs::exists(data / "zolmer/my.log"));
+}
+
 TEST_F(DesktopRun, WithoutTheOptionTheLogStaysInTheWorkingDirectory) {
   const fs::path data = dir / "data";
   const Outcome run = Shell("cd '" + (dir / "cwd").string() + "' && XDG_DATA_HOME='" + data.string() +

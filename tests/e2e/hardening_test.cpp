@@ -58,23 +58,73 @@ int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST_F(Hardening, ADumpOrShotOntoTheRunningLogIsRefused) {
+TEST_F(Hardening, ADumpOrShotOntoTheLogOrTheScriptIsRefused) {
   fs::create_directories(dir / "sub");
-  for (const std::string target : {"dump ZOLMER.LOG", "shot ./ZOLMER.LOG", "dump sub/../ZOLMER.LOG", "shot alias"}) {
-    SCOPED_TRACE(target);
-    fs::remove(dir / "alias");
-    fs::create_symlink("ZOLMER.LOG", dir / "alias");
-    const Outcome run = Run("key k\nwait 1500\n" + target + "\nkey k\nwait 1500\n");
+  fs::create_symlink("ZOLMER.LOG", dir / "alias");
+  fs::create_symlink("s.txt", dir / "to-script");
+  struct Case {
+    const char* command;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"dump ZOLMER.LOG", "log"},   {"shot ./ZOLMER.LOG", "log"}, {"dump sub/../ZOLMER.LOG", "log"},
+      {"shot alias", "log"},        {"dump s.txt", "script"},     {"shot sub/../s.txt", "script"},
+      {"dump to-script", "script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string script = "key k\nwait 1500\n" + std::string(c.command) + "\nkey k\nwait 1500\n";
+    const Outcome run = Run(script);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("s.txt:3: the "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("would overwrite the log"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string("would overwrite the ") + c.what + "\n"), std::string::npos) << run.output;
     EXPECT_EQ(Lines(run.output), 1) << run.output;
+    EXPECT_EQ(ReadFile((dir / "s.txt").string()), script);
     const std::string log = Log();
     EXPECT_NE(log.find(" Begin programma.\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("alternatieve kleuren"), std::string::npos) << log;
     EXPECT_EQ(log.find('{'), std::string::npos);
     EXPECT_EQ(log.find("PNG"), std::string::npos);
   }
+}
+
+// A recording from someone else, replayed, resumed or run headless: it writes
+// no file and holds no time the recorder cannot have written.
+TEST_F(Hardening, ARecordingCannotWriteFilesOrHoldImpossibleTimes) {
+  const std::string header = "# zolmer 0.1.0 session, recorded 25.12.2026 10:00:00\nseed 1\n";
+  struct Case {
+    const char* mode;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--headless --script", header + "wait 10\ndump /tmp/zolmer-escape.json\n",
+       "r.REC:4: dump is refused in a recording: a recording writes no files"},
+      {"--headless --script", header + "shot ../escape.png\n",
+       "r.REC:3: shot is refused in a recording: a recording writes no files"},
+      {"--replay", "wait 10\nshot ../escape.png\n",
+       "r.REC:2: shot is refused in a recording: a recording writes no files"},
+      {"--resume", header + "wait 10\ndump r.REC\n",
+       "r.REC:4: dump is refused in a recording: a recording writes no files"},
+      {"--replay", header + "wait 10\ndump r.REC\n",
+       "r.REC:4: dump is refused in a recording: a recording writes no files"},
+      {"--replay", "wait 2592000000\n", "r.REC:1: bad milliseconds '2592000000' (expected 0 to 120000)"},
+      {"--headless --script", header + "answer 1 10\nwait 200000\n",
+       "r.REC:4: bad milliseconds '200000' (expected 0 to 120010)"},
+  };
+  const fs::path escape = dir.parent_path() / "escape.png";
+  fs::remove(escape);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + "\n" + c.text);
+    std::ofstream(dir / "r.REC") << c.text;
+    const Outcome run = Command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '" ZOLMER_BINARY "' " +
+                                std::string(c.mode) + " r.REC");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, std::string(c.message) + "\n");
+    EXPECT_EQ(ReadFile((dir / "r.REC").string()), c.text);
+    EXPECT_EQ(Files(), std::vector<std::string>{"r.REC"});
+  }
+  EXPECT_FALSE(fs::exists(escape));
 }
 
 TEST_F(Hardening, TheLogReplacesOnlyARegularFileOrALinkToOne) {
@@ -159,22 +209,107 @@ TEST_F(Hardening, AFailedDumpOrShotKeepsTheEarlierFile) {
 
 TEST_F(Hardening, AScriptThatIsNoScriptIsRefusedBeforeTheLog) {
   fs::create_directories(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
   struct Case {
-    const char* script;
-    const char* why;
+    const char* args;
+    const char* output;
   };
   const Case cases[] = {
-      {"folder", "cannot read the script folder: it is a folder"},
-      {"/dev/zero", "cannot read the script /dev/zero: it is larger than 32 MB"},
-      {"missing.txt", "cannot read the script missing.txt: No such file or directory"},
+      {"--headless --script folder", "zolmer: cannot read the script folder: it is a folder\n"},
+      {"--headless --script /dev/zero", "zolmer: cannot read the script /dev/zero: it is a device\n"},
+      {"--headless --script missing.txt", "zolmer: cannot read the script missing.txt: No such file or directory\n"},
+      // Refused at once: nothing waits for a writer to the pipe.
+      {"--headless --script pipe", "zolmer: cannot read the script pipe: it is a pipe\n"},
+      {"--replay pipe", "cannot read the recording pipe: it is a pipe\n"},
+      {"--resume pipe", "cannot read the recording pipe: it is a pipe\n"},
+      {"--replay /dev/zero", "cannot read the recording /dev/zero: it is a device\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const Outcome run = Command("'" ZOLMER_BINARY "' --headless --script " + std::string(c.script));
+    SCOPED_TRACE(c.args);
+    const Outcome run = Command("SDL_VIDEODRIVER=dummy timeout 20 '" ZOLMER_BINARY "' " + std::string(c.args));
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_EQ(run.output, std::string("zolmer: ") + c.why + "\n");
+    EXPECT_EQ(run.output, c.output);
     EXPECT_FALSE(fs::exists(dir / "ZOLMER.LOG"));
   }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+}
+
+// A file that begins as a recording may be as large as a week of recording
+// holds; another script stays within 32 MB.
+TEST_F(Hardening, ARecordingMayBeLargerThanAScript) {
+  const std::string comment = "# " + std::string(4000, 'x') + "\n";
+  std::string filler;
+  while (filler.size() <= (33U << 20)) filler += comment;
+  {
+    std::ofstream(dir / "big.REC") << "# zolmer 0.1.0 session\nseed 1\n" << filler << "wait 10\n";
+    std::ofstream(dir / "big.txt") << filler << "wait 10\n";
+  }
+  const Outcome recording = Command("'" ZOLMER_BINARY "' --headless --script big.REC");
+  EXPECT_EQ(recording.status, 0) << recording.output;
+  EXPECT_EQ(recording.output, "");
+  const Outcome script = Command("'" ZOLMER_BINARY "' --headless --script big.txt");
+  EXPECT_EQ(script.status, 2) << script.output;
+  EXPECT_EQ(script.output, "zolmer: cannot read the script big.txt: it is larger than 32 MB\n");
+}
+
+// A resume appends only to a recording, and cuts one only once its catch-up
+// has found it sound.
+TEST_F(Hardening, AResumeChangesNothingBeforeItIsSure) {
+  const std::string header = "# zolmer 0.1.0 session, recorded 25.12.2026 10:00:00\nseed 1\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* args;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"notes.txt", "# my notes\n# the route from 30 to 9\n", "--resume notes.txt",
+       "zolmer: notes.txt is not a recording (its first line is not a recording's); nothing was changed\n"},
+      {"s.txt", "wait 10\nkey a\n", "--resume s.txt",
+       "zolmer: s.txt is not a recording (its first line is not a recording's); nothing was changed\n"},
+      // What a full disk leaves: the header could not be written.
+      {"ZOLMER.REC", "", "--resume",
+       "zolmer: ZOLMER.REC is empty (its session was never recorded): there is nothing to resume\n"},
+      // Ended, so the resume would cut off its end; the first checkpoint is wrong.
+      {"r.REC",
+       header + "wait 10\ncheckpoint 0000000000000000\nwait 10\nkey End\nanswer 1 5\nwait 6\n# end of session\n",
+       "--resume r.REC", "r.REC:4: the state differs from the recording here\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    std::ofstream(dir / c.file) << c.text;
+    const Outcome run = Command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '" ZOLMER_BINARY "' --mute " +
+                                std::string(c.args));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(ReadFile((dir / c.file).string()), c.text);
+    // No copy beside it; only a window that ran has a log.
+    std::vector<std::string> files = Files();
+    std::erase(files, "ZOLMER.LOG");
+    EXPECT_EQ(files, std::vector<std::string>{c.file});
+  }
+}
+
+// An until of the next day runs on to it, however much clock that day costs.
+// A whole simulated day costs more than 24 hours of clock (a second is 1001
+// passes of 1 ms), 86 million passes; to keep the test short, "]" moves the
+// time on to just before the next day's 15:00, and a message box standing 24
+// hours of clock inside the until spends what the day would.
+TEST_F(Hardening, AnUntilOfTheNextDayIsReached) {
+  std::string script = "wait 1100\n";
+  for (int hour = 15; hour < 38; ++hour) {
+    for (int minute = 0; minute < 59; ++minute) script += "key ]\n";
+    // The minute past 59 is carried into the hour by the next second.
+    script += "wait 1001\nkey ]\nwait 1001\n";
+  }
+  for (int minute = 0; minute < 59; ++minute) script += "key ]\n";
+  script += "key End\nanswer 2 86400000\nuntil 15:00\ndump d.json\n";
+  const Outcome run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string dump = ReadFile((dir / "d.json").string());
+  EXPECT_NE(dump.find("\"SimTime\": 3900,"), std::string::npos) << dump.substr(0, 300);
+  EXPECT_NE(dump.find("\"SimSeconds\": 0,"), std::string::npos) << dump.substr(0, 300);
 }
 
 TEST_F(Hardening, CommandLineMistakesTakeOneLine) {

@@ -95,6 +95,9 @@ TEST_F(RecorderFiles, APreviousRecordingIsKeptUnderItsTime) {
   fs::remove(Path("ZOLMER.REC"));
   fs::last_write_time(kept[1], written + std::chrono::minutes(1));
   EXPECT_EQ(MostRecentRecording(Path("ZOLMER.REC")), kept[1]);
+  // Also the first kept under its time, whose name has no number.
+  fs::last_write_time(kept[0], written + std::chrono::minutes(2));
+  EXPECT_EQ(MostRecentRecording(Path("ZOLMER.REC")), kept[0]);
   EXPECT_EQ(RecordingPathOfLog(Path("run.LOG")), Path("run.REC"));
   EXPECT_EQ(RecordingPathOfLog("logs.d/run"), "logs.d/run.REC");
 }
@@ -173,6 +176,15 @@ TEST_F(RecorderFiles, ARecordingReadBackBrokenOffOrEnded) {
   EXPECT_TRUE(ended->ended);
   EXPECT_EQ(ended->text, "seed 3\nwait 10\nkey a\nwait 7\n");
   EXPECT_EQ(ended->script.commands.size(), 3u);
+
+  // The same with CR LF line ends.
+  std::ofstream(Path("crlf.REC")) << "seed 3\r\nwait 10\r\nkey a\r\nwait 7\r\nkey End\r\nanswer 1 300\r\n"
+                                     "wait 301\r\n# end of session\r\n";
+  std::optional<Recording> crlf = ReadRecording(Path("crlf.REC"), err);
+  ASSERT_TRUE(crlf) << err;
+  EXPECT_TRUE(crlf->ended);
+  EXPECT_EQ(crlf->text, "seed 3\r\nwait 10\r\nkey a\r\nwait 7\r\n");
+  EXPECT_EQ(crlf->script.commands.size(), 3u);
 
   std::ofstream(Path("bad.REC")) << "seed 3\nwait 10\nkey Nothing\n";
   EXPECT_FALSE(ReadRecording(Path("bad.REC"), err));

@@ -1,14 +1,15 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <map>
 
 #include "frame/main_loop.h"
 #include "model/recorder.h"
@@ -22,10 +23,35 @@ namespace zolmer {
 namespace {
 
 constexpr Millis kUntilLimit = 24LL * 3600 * 1000;
-// Bounds that keep a wrong file (a device, a huge one) from eating memory; a
-// recorded session stays far below them.
+// A simulated second takes 1001 passes of 1 ms, so a whole simulated day takes
+// 86,486,400 ms of clock, and the sounds of its passes a little more: an until
+// of the next day (just before the time it waits at) is within 25 hours.
+constexpr int kUntilCapHours = 25;
+constexpr Millis kUntilCap = kUntilCapHours * 3600LL * 1000;
+
+// What a recording's times can be. The recorder writes a line at least once a
+// simulated minute (its checkpoint), and a simulated second takes 1001 passes
+// of 1 ms; the program's own sounds and pauses lengthen a pass (the longest,
+// the closing screen of the incident, by 20 s). So between two lines lie at
+// most 60 x 1001 ms and those pauses: two minutes of clock bound it with room.
+constexpr Millis kMaxRecordedWait = 2 * 60 * 1000;
+// A message box stops the simulated time while the clock runs on: the time it
+// stood open (its answer's MS) comes on top of the wait that follows. It
+// stands as long as the operator leaves it, at up to 1000 times real time; a
+// week at that speed bounds it, as the size bound of a recording holds a week.
+constexpr Millis kMaxRecordedBox = 7LL * 24 * 3600 * 1000 * 1000;
+
+// Bounds that keep a wrong file (a device, a huge one) from eating memory.
 constexpr std::size_t kMaxLineBytes = 4096;
 constexpr std::size_t kMaxScriptBytes = 32U << 20;
+// A recording holds what a week of playing writes. Idle at 1000 times real
+// time the recorder writes "wait 60060" and a checkpoint (39 bytes) every
+// 60.06 ms, 393 MB a week; 512 MB leaves room for an operator's input (some
+// ten lines a second, day and night).
+constexpr std::size_t kMaxRecordingBytes = 512U << 20;
+// The shortest command line ("key a" and its newline): no text holds more
+// commands than its size over this.
+constexpr std::size_t kShortestCommand = 6;
 // Script text echoed in a message is cut to about this many signs.
 constexpr std::size_t kQuotedLength = 60;
 
@@ -46,11 +72,21 @@ bool RunsPasses(ScriptOp op) {
 }
 
 // HH:MM:SS.mmm as milliseconds since midnight.
+// Digits in every place, no sign.
 bool ParseClock(const std::string& word, Millis& value) {
-  int h = 0, m = 0, s = 0, ms = 0;
-  char tail = 0;
-  const int n = std::sscanf(word.c_str(), "%2d:%2d:%2d.%3d%c", &h, &m, &s, &ms, &tail);
-  if (n != 4 || word.size() != 12 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || ms < 0) return false;
+  static constexpr std::string_view kShape = "00:00:00.000";
+  if (word.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const bool digit = word[i] >= '0' && word[i] <= '9';
+    if (kShape[i] == '0' ? !digit : word[i] != kShape[i]) return false;
+  }
+  auto number = [&](std::size_t at, std::size_t length) {
+    int n = 0;
+    for (std::size_t i = at; i < at + length; ++i) n = n * 10 + (word[i] - '0');
+    return n;
+  };
+  const int h = number(0, 2), m = number(3, 2), s = number(6, 2), ms = number(9, 3);
+  if (h > 23 || m > 59 || s > 59) return false;
   value = ((h * 60LL + m) * 60 + s) * 1000 + ms;
   return true;
 }
@@ -92,6 +128,22 @@ struct Parser {
   const std::string& file;
   int line;
   std::string err;
+  Script& script;
+  // Each key's text once in script.texts.
+  std::map<std::string, std::uint32_t> keyTexts;
+  // The time message boxes stood open since the last wait, which that wait
+  // covers on top of its own.
+  Millis boxTime = 0;
+
+  std::uint32_t AddText(std::string text) {
+    script.texts.push_back(std::move(text));
+    return static_cast<std::uint32_t>(script.texts.size() - 1);
+  }
+  std::uint32_t KeyText(const std::string& key) {
+    const auto [at, added] = keyTexts.emplace(key, 0);
+    if (added) at->second = AddText(key);
+    return at->second;
+  }
 
   bool Fail(const std::string& what) {
     err = file + ":" + std::to_string(line) + ": " + what;
@@ -119,7 +171,9 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   };
   if (name == "wait") {
     cmd.op = ScriptOp::Wait;
-    return arity(1, 1, "wait MS") && p.Number(words[1], "milliseconds", 0, kUntilLimit * 30, cmd.a);
+    const Millis most = p.script.recording ? kMaxRecordedWait + p.boxTime : kUntilLimit * 30;
+    p.boxTime = 0;
+    return arity(1, 1, "wait MS") && p.Number(words[1], "milliseconds", 0, most, cmd.a);
   }
   if (name == "until") {
     cmd.op = ScriptOp::Until;
@@ -131,8 +185,9 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   if (name == "key") {
     cmd.op = ScriptOp::Key;
     if (!arity(1, 1, "key NAME")) return false;
-    cmd.text = ScriptKeyOfName(words[1]);
-    if (cmd.text.empty()) return p.Fail("unknown key '" + QuoteScriptText(words[1]) + "'");
+    const std::string key = ScriptKeyOfName(words[1]);
+    if (key.empty()) return p.Fail("unknown key '" + QuoteScriptText(words[1]) + "'");
+    cmd.text = p.KeyText(key);
     return true;
   }
   if (name == "click" || name == "rclick" || name == "both") {
@@ -145,7 +200,10 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
     const std::string& which = words[1];
     cmd.a = which == "left" ? 1 : which == "right" ? 2 : which == "both" ? 3 : 0;
     if (cmd.a == 0) return p.Fail("bad button '" + QuoteScriptText(which) + "' (expected left, right or both)");
-    return p.Point(words, 2, cmd, cmd.b, cmd.c);
+    long long y = 0;
+    if (!p.Point(words, 2, cmd, cmd.b, y)) return false;
+    cmd.c = static_cast<int>(y);
+    return true;
   }
   if (name == "release") {
     cmd.op = ScriptOp::Release;
@@ -162,20 +220,27 @@ bool ParseLine(Parser& p, const std::vector<std::string>& words, ScriptCommand& 
   if (name == "answer") {
     cmd.op = ScriptOp::Answer;
     if (!arity(1, 2, "answer N [MS]") || !p.Number(words[1], "button", 1, 9, cmd.a)) return false;
-    return args < 2 || p.Number(words[2], "milliseconds", 0, kUntilLimit, cmd.b);
+    if (args < 2) return true;
+    if (!p.Number(words[2], "milliseconds", 0, p.script.recording ? kMaxRecordedBox : kUntilLimit, cmd.b)) {
+      return false;
+    }
+    p.boxTime += cmd.b;
+    return true;
   }
   if (name == "checkpoint") {
     cmd.op = ScriptOp::Checkpoint;
     if (!arity(1, 1, "checkpoint HASH")) return false;
     if (!IsHash(words[1]))
       return p.Fail("bad hash '" + QuoteScriptText(words[1]) + "' (expected 16 hexadecimal digits)");
-    cmd.text = words[1];
+    cmd.text = p.AddText(words[1]);
     return true;
   }
   if (name == "shot" || name == "dump") {
     cmd.op = name == "shot" ? ScriptOp::Shot : ScriptOp::Dump;
+    // The recorder writes neither: in a recording they come from someone else.
+    if (p.script.recording) return p.Fail(name + " is refused in a recording: a recording writes no files");
     if (!arity(1, 1, (name + " FILE").c_str())) return false;
-    cmd.text = words[1];
+    cmd.text = p.AddText(words[1]);
     return true;
   }
   return p.Fail("unknown command '" + QuoteScriptText(name) + "'");
@@ -258,20 +323,21 @@ class Runner {
         return true;
       }
       case ScriptOp::Until: {
-        const Millis limit = io_.Clock() + kUntilLimit;
+        const Millis limit = io_.Clock() + kUntilCap;
         // A time below the current one is the next day's: the simulated time
         // runs on past 24:00 without a wrap.
         long long target = cmd.a;
         if (target < SimClockValue(sim_.st)) target += 240000;
         while (SimClockValue(sim_.st) < target) {
           if (io_.Clock() >= limit)
-            return Fail("the simulated time did not reach " + FormatTime(target) + " within 24 hours");
+            return Fail("the simulated time did not reach " + FormatTime(target) + " within " +
+                        std::to_string(kUntilCapHours) + " hours");
           if (!Pass()) return !input_.Unanswered();
         }
         return true;
       }
       case ScriptOp::Key:
-        input_.QueueKey(cmd.text);
+        input_.QueueKey(script_.Text(cmd));
         return true;
       case ScriptOp::Click:
         return Click(x, y, 1);
@@ -297,30 +363,42 @@ class Runner {
         input_.QueueAnswer(x, cmd.b);
         return true;
       case ScriptOp::Checkpoint:
-        if (StateHash(sim_) != cmd.text) return Fail("the state differs from the recording here");
+        if (StateHash(sim_) != script_.Text(cmd)) return Fail("the state differs from the recording here");
         return true;
       case ScriptOp::Shot: {
-        if (IsTheLog(cmd.text)) return Fail("the screenshot " + QuoteScriptText(cmd.text) + " would overwrite the log");
+        const std::string& file = script_.Text(cmd);
+        if (const char* what = Overwrites(file)) {
+          return Fail("the screenshot " + QuoteScriptText(file) + " would overwrite the " + what);
+        }
         std::string err;
-        if (!WritePng(io_.screen, cmd.text, err)) return Fail("cannot write the screenshot " + cmd.text + ": " + err);
+        if (!WritePng(io_.screen, file, err)) return Fail("cannot write the screenshot " + file + ": " + err);
         return true;
       }
       case ScriptOp::Dump: {
-        if (IsTheLog(cmd.text)) return Fail("the state dump " + QuoteScriptText(cmd.text) + " would overwrite the log");
+        const std::string& file = script_.Text(cmd);
+        if (const char* what = Overwrites(file)) {
+          return Fail("the state dump " + QuoteScriptText(file) + " would overwrite the " + what);
+        }
         std::string err;
-        if (!WriteStateDump(sim_, cmd.text, err)) return Fail("cannot write the state dump " + cmd.text + ": " + err);
+        if (!WriteStateDump(sim_, file, err)) return Fail("cannot write the state dump " + file + ": " + err);
         return true;
       }
     }
     return Fail("unhandled command");
   }
 
-  // The path names the running log, by its name or by another way to it.
-  bool IsTheLog(const std::string& path) const {
+  // Which of the run's own files the path names, by its name or by another
+  // way to it: "log", "script", or nothing. (A recording has no dump or shot.)
+  const char* Overwrites(const std::string& path) const {
     struct stat target {};
-    if (stat(path.c_str(), &target) != 0) return false;
-    struct stat log {};
-    return stat(sim_.logPath.c_str(), &log) == 0 && target.st_dev == log.st_dev && target.st_ino == log.st_ino;
+    if (stat(path.c_str(), &target) != 0) return nullptr;
+    auto same = [&target](const std::string& other) {
+      struct stat info {};
+      return stat(other.c_str(), &info) == 0 && target.st_dev == info.st_dev && target.st_ino == info.st_ino;
+    };
+    if (same(sim_.logPath)) return "log";
+    if (same(script_.file)) return "script";
+    return nullptr;
   }
 
   static std::string FormatTime(long long hhmmss) {
@@ -366,56 +444,107 @@ std::string QuoteScriptText(std::string_view text) {
   return out;
 }
 
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    why = "it is a folder";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  // Read in pieces up to the bound, so a device that never ends is refused.
+namespace {
+
+// Why a file that is not a regular one cannot be read as a script, or "".
+const char* NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  return "it is not a regular file";
+}
+
+// Reads the open fd to its end, up to the bound of what it turns out to be.
+bool ReadAll(int fd, std::size_t sizeHint, std::string& text, std::string& why) {
   text.clear();
+  text.reserve(std::min(sizeHint, kMaxRecordingBytes) + 1);
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-      why = "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t bound = BeginsAsRecording(text) ? kMaxRecordingBytes : kMaxScriptBytes;
+    if (text.size() > bound) {
+      why = "it is larger than " + std::to_string(bound >> 20) + " MB";
       return false;
     }
   }
-  if (in.bad()) {
-    why = "a read failed";
-    return false;
-  }
-  return true;
 }
 
-std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err) {
+// The next line of text from at (without its newline); at moves past it.
+std::string_view NextLine(const std::string& text, std::size_t& at) {
+  std::size_t end = text.find('\n', at);
+  if (end == std::string::npos) end = text.size();
+  const std::string_view line(text.data() + at, end - at);
+  at = end + 1;
+  return line;
+}
+
+void SplitWords(std::string_view line, std::vector<std::string>& words) {
+  static constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  words.clear();
+  for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+    const std::size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+    words.emplace_back(line.substr(at, end - at));
+    at = line.find_first_not_of(kBlanks, end);
+  }
+}
+
+}  // namespace
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
+  // Not blocking: a pipe with no writer would hold the open, and its mode is
+  // only known once it is open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool read = false;
+  if (::fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (const char* notRegular = NotARegularFile(info.st_mode); *notRegular != '\0') {
+    why = notRegular;
+  } else {
+    read = ReadAll(fd, static_cast<std::size_t>(info.st_size), text, why);
+  }
+  ::close(fd);
+  return read;
+}
+
+bool BeginsAsRecording(std::string_view text) {
+  return text.starts_with(kRecordingMark);
+}
+
+std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err,
+                                  bool asRecording) {
   Script script;
   script.file = file;
-  std::istringstream lines(text);
-  std::string raw;
-  Parser parser{file, 0, {}};
+  script.recording = asRecording || BeginsAsRecording(text);
+  script.texts.emplace_back();
+  // Reserved whole, so the commands of a long recording are never copied as
+  // they grow; what is never filled is never touched.
+  script.commands.reserve(text.size() / kShortestCommand + 1);
+  Parser parser{file, 0, {}, script, {}, 0};
   bool passRun = false;
-  while (std::getline(lines, raw)) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::string_view raw = NextLine(text, at);
     ++parser.line;
     if (raw.size() > kMaxLineBytes) {
       parser.Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
       err = parser.err;
       return std::nullopt;
     }
-    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream in(raw);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    if (const auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+    SplitWords(raw, words);
     if (words.empty()) continue;
     if (words[0] == "seed" || words[0] == "start") {
       if (!ParseHeader(parser, words, passRun, script)) {
@@ -431,7 +560,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
       return std::nullopt;
     }
     passRun = passRun || RunsPasses(cmd.op);
-    script.commands.push_back(std::move(cmd));
+    script.commands.push_back(cmd);
   }
   return script;
 }
@@ -457,7 +586,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   }
   // A recording cut off in the middle of a line (the session was killed while
   // writing it) replays its whole lines.
-  if (text.starts_with(kRecordingMark) && !text.empty() && text.back() != '\n') {
+  if (BeginsAsRecording(text) && text.back() != '\n') {
     text.resize(text.rfind('\n') + 1);
     std::cerr << "zolmer: " << QuoteScriptText(scriptFile) << " ends in the middle of a line; its "
               << std::count(text.begin(), text.end(), '\n') << " whole lines are replayed\n";
@@ -485,6 +614,23 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   return Shutdown(sim, RunScript(sim, io, *script));
 }
 
+namespace {
+
+// The end marker, with or without a carriage return before its newline.
+bool IsEndMarker(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line == kEndOfSession;
+}
+
+// Where line number `lines` (from 1) ends, after its newline.
+std::size_t EndOfLine(const std::string& text, int lines) {
+  std::size_t at = 0;
+  for (int n = 0; n < lines && at < text.size(); ++n) NextLine(text, at);
+  return std::min(at, text.size());
+}
+
+}  // namespace
+
 std::optional<Recording> ReadRecording(const std::string& path, std::string& err) {
   std::string text;
   std::string why;
@@ -495,39 +641,37 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
   Recording rec;
   rec.path = path;
   rec.fileSize = text.size();
+  rec.header = BeginsAsRecording(text);
   const std::size_t lastNewline = text.rfind('\n');
   const std::size_t complete = lastNewline == std::string::npos ? 0 : lastNewline + 1;
   rec.partialLine = complete < text.size();
   text.resize(complete);
   rec.wholeLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
-  std::optional<Script> script = ParseScript(path, text, err);
+  std::optional<Script> script = ParseScript(path, text, err, true);
   if (!script) return std::nullopt;
 
   // Ended: its last line is the end marker after the wait of the last pass.
-  std::vector<std::size_t> lineEnds;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') lineEnds.push_back(i + 1);
-  }
-  const std::size_t lastStart = lineEnds.size() >= 2 ? lineEnds[lineEnds.size() - 2] : 0;
-  rec.ended =
-      !lineEnds.empty() && text.compare(lastStart, text.size() - lastStart, std::string(kEndOfSession) + "\n") == 0;
+  const std::size_t lastStart = complete < 2 ? 0 : text.rfind('\n', complete - 2) + 1;
+  rec.ended = complete > 0 && IsEndMarker(std::string_view(text).substr(lastStart, complete - 1 - lastStart));
   if (rec.ended) {
     // Back to the end of the pass before the one the session ended in: the
     // wait before that pass's input.
-    std::vector<int> waits;
-    for (const ScriptCommand& cmd : script->commands) {
-      if (cmd.op == ScriptOp::Wait) waits.push_back(cmd.line);
-    }
+    int lastWait = 0;
     int keepLines = 0;
-    if (waits.size() >= 2) {
-      keepLines = waits[waits.size() - 2];
-    } else if (!script->commands.empty()) {
-      keepLines = script->commands.front().line - 1;
+    for (const ScriptCommand& cmd : script->commands) {
+      if (cmd.op != ScriptOp::Wait) continue;
+      keepLines = lastWait;
+      lastWait = cmd.line;
     }
-    text.resize(keepLines == 0 ? 0 : lineEnds[static_cast<std::size_t>(keepLines - 1)]);
-    script = ParseScript(path, text, err);
-    if (!script) return std::nullopt;
+    // With fewer than two waits, the header.
+    if (keepLines == 0 && !script->commands.empty()) keepLines = script->commands.front().line - 1;
+    text.resize(EndOfLine(text, keepLines));
+    // The commands of the text as cut: those of its lines.
+    auto& commands = script->commands;
+    commands.erase(std::find_if(commands.begin(), commands.end(),
+                                [keepLines](const ScriptCommand& cmd) { return cmd.line > keepLines; }),
+                   commands.end());
   }
   rec.text = std::move(text);
   rec.script = std::move(*script);

@@ -110,6 +110,17 @@ int PrepareSession(const WindowOptions& options, const std::string& logPath, Ses
     return 2;
   }
   const Recording& rec = *session.recording;
+  // Resuming appends: only to a recording.
+  if (options.resume && !rec.header) {
+    if (rec.fileSize == 0) {
+      std::fprintf(stderr, "zolmer: %s is empty (its session was never recorded): there is nothing to resume\n",
+                   path.c_str());
+    } else {
+      std::fprintf(stderr, "zolmer: %s is not a recording (its first line is not a recording's); nothing was changed\n",
+                   path.c_str());
+    }
+    return 2;
+  }
   if (rec.partialLine) {
     std::fprintf(stderr, "zolmer: %s ends in the middle of a line; its %d whole lines are replayed\n", path.c_str(),
                  rec.wholeLines);
@@ -178,7 +189,11 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
 
   Recorder recorder;
   recorder.Attach(*sim);
-  const std::string notRecorded = options.noRecord ? "" : OpenRecording(options, logPath, session, io, recorder);
+  auto openRecording = [&] {
+    return options.noRecord ? std::string() : OpenRecording(options, logPath, session, io, recorder);
+  };
+  // A resume cuts its recording only once the catch-up has found it sound.
+  std::string notRecorded = options.resume ? "" : openRecording();
   if (session.recording) {
     io.SetInputSource(options.resume ? InputSource::kCatchUp : InputSource::kReplay);
     const auto begun = std::chrono::steady_clock::now();
@@ -190,6 +205,7 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
     if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
     io.SetInputSource(InputSource::kOperator);
   }
+  if (options.resume) notRecorded = openRecording();
   recorder.ContinueFrom(io.Clock(), io.MouseButtons());
   if (recorder.Active()) io.SetRecorder(&recorder);
   bool failureReported = false;

@@ -59,7 +59,7 @@ TEST(ParseScript, EveryCommandAndItsArguments) {
     EXPECT_EQ(cmd.a, c.a);
     EXPECT_EQ(cmd.b, c.b);
     EXPECT_EQ(cmd.c, c.c);
-    EXPECT_EQ(cmd.text, c.text);
+    EXPECT_EQ(script->Text(cmd), c.text);
     EXPECT_EQ(cmd.line, 1);
   }
 }
@@ -115,12 +115,56 @@ TEST(ParseScript, ArgumentErrorsSayWhatIsWrong) {
       {"answer 1 2 3", "usage: answer N [MS]"},
       {"shot", "usage: shot FILE"},
       {"dump a b", "usage: dump FILE"},
+      {"start +1:+2:+3.+45", "bad clock '+1:+2:+3.+45' (expected HH:MM:SS.mmm)"},
+      {"start -0:00:00.000", "bad clock '-0:00:00.000' (expected HH:MM:SS.mmm)"},
+      {"start 15:00:00.0", "bad clock '15:00:00.0' (expected HH:MM:SS.mmm)"},
+      {"start 24:00:00.000", "bad clock '24:00:00.000' (expected HH:MM:SS.mmm)"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.line);
     std::string err;
     EXPECT_FALSE(ParseScript("s.txt", c.line, err).has_value());
     EXPECT_EQ(err, std::string("s.txt:1: ") + c.message);
+  }
+}
+
+// A recording (a file that begins with its header, or any file replayed or
+// resumed) writes no files and holds only the times the recorder writes: a
+// wait of at most two minutes beyond the answers before it.
+TEST(ParseScript, WhatARecordingCannotHold) {
+  const std::string header = "# zolmer 0.1.0 session, recorded 25.12.2026 10:00:00\nseed 1\n";
+  struct Case {
+    std::string text;
+    bool asRecording;
+    const char* message;  // "" when it parses
+  };
+  const Case cases[] = {
+      {header + "wait 10\ndump d.json\n", false,
+       "s.txt:4: dump is refused in a recording: a recording writes no files"},
+      {header + "shot ../escape.png\n", false, "s.txt:3: shot is refused in a recording: a recording writes no files"},
+      {"wait 10\ndump /tmp/d.json\n", true, "s.txt:2: dump is refused in a recording: a recording writes no files"},
+      {"wait 10\ndump /tmp/d.json\n", false, ""},
+      {header + "wait 120000\n", false, ""},
+      {header + "wait 120001\n", false, "s.txt:3: bad milliseconds '120001' (expected 0 to 120000)"},
+      {"wait 120001\n", false, ""},
+      {"wait 999999\n", true, "s.txt:1: bad milliseconds '999999' (expected 0 to 120000)"},
+      // A box's time comes on top of the next wait, and only of that one.
+      {header + "answer 1 5000\nanswer 2 1000\nwait 126000\n", false, ""},
+      {header + "answer 1 5000\nwait 126000\n", false, "s.txt:4: bad milliseconds '126000' (expected 0 to 125000)"},
+      {header + "answer 1 5000\nwait 125000\nwait 121000\n", false,
+       "s.txt:5: bad milliseconds '121000' (expected 0 to 120000)"},
+      // A box open a week at 1000 times real time.
+      {header + "answer 1 604800000000\n", false, ""},
+      {header + "answer 1 604800000001\n", false,
+       "s.txt:3: bad milliseconds '604800000001' (expected 0 to 604800000000)"},
+      {"answer 1 86400001\n", false, "s.txt:1: bad milliseconds '86400001' (expected 0 to 86400000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string err;
+    const auto script = ParseScript("s.txt", c.text, err, c.asRecording);
+    EXPECT_EQ(script.has_value(), *c.message == '\0');
+    EXPECT_EQ(err, c.message);
   }
 }
 
