@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
-// What F7 and F8 reach.
+// The range of --speed.
 constexpr double kSlowest = 0.1;
 constexpr double kFastest = 1000.0;
 constexpr int kAudioRate = 44100;
@@ -365,9 +365,7 @@ bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
     return true;
   }
   if (key.sym == SDLK_F7 || key.sym == SDLK_F8) {
-    const double speed = pacer_.Speed();
-    pacer_.SetSpeed(std::clamp(key.sym == SDLK_F7 ? speed / 2 : speed * 2, kSlowest, kFastest), WallClock::now(),
-                    Clock());
+    pacer_.SetSpeed(StepSpeed(pacer_.Speed(), key.sym == SDLK_F8), WallClock::now(), Clock());
     batchLeft_ = 0;
     UpdateTitle();
     return true;
