@@ -445,8 +445,8 @@ TEST_F(WindowSession, PauseKeepsScreenAndClockStill) {
   EXPECT_EQ(seen.pausedTitle, "Zolmer  x50  PAUZE");
   // The time of the pause does not count: at speed 50, 0.7 s would be 35 s.
   EXPECT_LT(seen.clockAfter - seen.pausedClock, 5000);
-  EXPECT_EQ(seen.speedAfterF8, 100);
-  EXPECT_EQ(seen.fastTitle, "Zolmer  x100");
+  EXPECT_EQ(seen.speedAfterF8, 64);  // the power of two above 50
+  EXPECT_EQ(seen.fastTitle, "Zolmer  x64");
   const std::string rec = ReadFile(dir / "ZOLMER.REC");
   EXPECT_EQ(rec.find("key F9"), std::string::npos);
   EXPECT_EQ(rec.find("key F8"), std::string::npos);
