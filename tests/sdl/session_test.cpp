@@ -105,6 +105,9 @@ class Plan {
   }
 
   void operator()(const Platform& io, bool boxOpen) {
+    // What is given during a resume's catch-up is dropped: the plan is for the
+    // session that follows it.
+    if (dynamic_cast<const SdlPlatform&>(io).Source() == InputSource::kCatchUp) return;
     if (!started_) {
       start_ = io.Clock();
       started_ = true;
