@@ -70,6 +70,19 @@ void PushText(const char* text) {
   SDL_PushEvent(&event);
 }
 
+void PushClose() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 void PushButton(Uint32 type, int x, int y) {
   SDL_Event event{};
   event.type = type;
@@ -455,6 +468,175 @@ TEST_F(WindowSession, PauseKeepsScreenAndClockStill) {
   EXPECT_EQ(rec.find("key F8"), std::string::npos);
   ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
   EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+// The boxes a session opens: where each opened from, and whether something
+// other than the answer given closed it.
+struct BoxSeen {
+  InputSource source;
+  bool paused;
+  bool closedByItself;
+};
+
+// Answers each box with the next of answers a few looks after it opened,
+// pushing a close into it first; before, between and after the boxes, trigger
+// says what to do. A session that opens no box for 8 s of the wall gets an End
+// (and F9 first, when paused), so that a fault ends the run.
+class QuitDriver {
+ public:
+  using Trigger = std::function<void(const SdlPlatform& io, Millis sinceStart, int boxesSoFar)>;
+  QuitDriver(std::vector<const char*> answers, Trigger trigger)
+      : answers_(std::move(answers)), trigger_(std::move(trigger)), lastBox_(Wall::now()) {}
+
+  void operator()(const Platform& platform, bool boxOpen) {
+    const auto& io = dynamic_cast<const SdlPlatform&>(platform);
+    if (start_ < 0) start_ = io.Clock();
+    if (boxOpen) {
+      if (!open_) boxes.push_back({io.Source(), io.Paused(), false});
+      open_ = true;
+      ++looks_;
+      if (looks_ == 1) PushClose();  // asks nothing more, answers nothing
+      if (looks_ == 4 && boxes.size() <= answers_.size()) PushText(answers_[boxes.size() - 1]);
+      return;
+    }
+    if (open_) {
+      if (looks_ < 4) boxes.back().closedByItself = true;
+      open_ = false;
+      looks_ = 0;
+      lastBox_ = Wall::now();
+    }
+    if (Wall::now() - lastBox_ > std::chrono::seconds(8)) {
+      if (io.Paused()) PushKey(SDLK_F9);
+      PushKey(SDLK_END);
+      lastBox_ = Wall::now();
+      return;
+    }
+    trigger_(io, io.Clock() - start_, static_cast<int>(boxes.size()));
+  }
+
+  std::vector<BoxSeen> boxes;
+
+ private:
+  std::vector<const char*> answers_;
+  Trigger trigger_;
+  Millis start_ = -1;
+  bool open_ = false;
+  int looks_ = 0;
+  Wall::time_point lastBox_;
+};
+
+// The close button and End ask one question in every state: while playing,
+// while paused (at once, the time of the box not counted) and during a
+// replay; a close over the question answers nothing.
+TEST_F(WindowSession, QuitIsAskedOnceInEveryState) {
+  // A session to replay, ending with END and "Ja" 20 s after the start.
+  Plan recorded;
+  recorded.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(20000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(recorded), 0);
+  fs::rename(dir / "ZOLMER.REC", dir / "recorded.REC");
+
+  struct Case {
+    const char* name;
+    std::string replay;
+    QuitDriver::Trigger trigger;
+    std::vector<BoxSeen> boxes;
+    int endKeys;  // recorded by the session itself
+  };
+  const InputSource op = InputSource::kOperator;
+  const InputSource replay = InputSource::kReplay;
+  int step = 0;  // what the trigger has done
+  Millis next = 0;
+  std::vector<Case> cases;
+  cases.push_back({"two closes while playing",
+                   "",
+                   [&](const SdlPlatform&, Millis since, int boxes) {
+                     if (step == 0 && since >= 1000) {
+                       PushClose();
+                       PushClose();
+                       step = 1;
+                     }
+                     if (step == 1 && boxes == 1) {
+                       next = since + 1000;
+                       step = 2;
+                     }
+                     if (step == 2 && since >= next) {
+                       PushKey(SDLK_END);
+                       step = 3;
+                     }
+                   },
+                   {{op, false, false}, {op, false, false}},
+                   2});
+  cases.push_back({"End and a close while paused",
+                   "",
+                   [&](const SdlPlatform& io, Millis since, int boxes) {
+                     if (step == 0 && since >= 1000) {
+                       PushKey(SDLK_PAUSE);
+                       step = 1;
+                     }
+                     if (step == 1 && io.Paused()) {
+                       PushKey(SDLK_END);
+                       PushClose();
+                       step = 2;
+                     }
+                     // Still paused after "Nee": F9, then End.
+                     if (step == 2 && boxes == 1 && io.Paused()) {
+                       PushKey(SDLK_F9);
+                       step = 3;
+                     }
+                     if (step == 3 && !io.Paused()) {
+                       PushKey(SDLK_END);
+                       step = 4;
+                     }
+                   },
+                   {{op, true, false}, {op, false, false}},
+                   2});
+  cases.push_back({"End, then a close, during a replay",
+                   "recorded.REC",
+                   [&](const SdlPlatform& io, Millis since, int boxes) {
+                     if (io.Source() != replay) return;
+                     if (step == 0 && since >= 3000) {
+                       PushKey(SDLK_END);
+                       step = 1;
+                     }
+                     if (step == 1 && boxes == 1) {
+                       next = since + 2000;
+                       step = 2;
+                     }
+                     if (step == 2 && since >= next) {
+                       PushClose();
+                       step = 3;
+                     }
+                   },
+                   {{replay, false, false}, {replay, false, false}},
+                   0});
+
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    step = 0;
+    options.replayPath = c.replay.empty() ? "" : (dir / c.replay).string();
+    options.speed = c.replay.empty() ? 50 : 5;
+    QuitDriver driver({"n", "j"}, c.trigger);
+    ASSERT_EQ(RunWindow(options, [&driver](const Platform& io, bool boxOpen) { driver(io, boxOpen); }), 0);
+    ASSERT_EQ(driver.boxes.size(), c.boxes.size());
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(driver.boxes[i].source, c.boxes[i].source);
+      EXPECT_EQ(driver.boxes[i].paused, c.boxes[i].paused);
+      EXPECT_FALSE(driver.boxes[i].closedByItself);
+    }
+    const std::string log = ReadFile(dir / "ZOLMER.LOG");
+    EXPECT_NE(log.find(" Einde programma."), std::string::npos);
+    if (!c.replay.empty()) continue;
+    const std::string rec = ReadFile(dir / "ZOLMER.REC");
+    EXPECT_EQ(Count(rec, "\nkey End\n"), c.endKeys) << rec;
+    EXPECT_EQ(Count(rec, "\nanswer "), c.endKeys) << rec;
+    // The question asked while paused stood for no time of the clock.
+    if (c.boxes[0].paused) {
+      EXPECT_NE(rec.find("\nanswer 2 0\n"), std::string::npos) << rec;
+    }
+    ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+    EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+  }
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ void SdlPlatform::SetNextDue(std::function<Millis()> nextDue) {
 }
 
 void SdlPlatform::PaceBeforePass() {
-  PaceOwed();
+  // Paused (after a question asked in the pause), nothing is owed.
+  if (!paused_) PaceOwed();
   for (;;) {
     if (paused_) WhilePaused();
     if (!quitWanted_ || source_ == InputSource::kOperator) break;
@@ -226,6 +227,11 @@ bool SdlPlatform::AskQuit() {
 // Nothing runs and nothing of the screen changes; the input waits for the
 // pass after the pause, but for a quit, which is asked at once.
 void SdlPlatform::WhilePaused() {
+  if (hasHeld_) {
+    hasHeld_ = false;
+    heldReady_ = false;
+    HandleEvent(heldEvent_);
+  }
   while (paused_ && !quitWanted_) {
     SDL_Event event;
     if (WaitEvent(event, 100, false)) HandleEvent(event);

@@ -65,6 +65,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   double Speed() const { return pacer_.Speed(); }
   bool Paused() const { return paused_; }
   InputSource Source() const { return source_; }
+  std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
 
   std::string ReadKey() override;
   int MouseX() override { return input_.mouseX; }
