@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -495,7 +496,9 @@ class QuitDriver {
       if (!open_) boxes.push_back({io.Source(), io.Paused(), false});
       open_ = true;
       ++looks_;
-      if (looks_ == 1) PushClose();  // asks nothing more, answers nothing
+      // A close asks nothing more and answers nothing; once the boxes are more
+      // than expected, "Ja" ends the run.
+      if (looks_ == 1) boxes.size() <= answers_.size() ? PushClose() : PushText("j");
       if (looks_ == 4 && boxes.size() <= answers_.size()) PushText(answers_[boxes.size() - 1]);
       return;
     }
@@ -617,7 +620,8 @@ TEST_F(WindowSession, QuitIsAskedOnceInEveryState) {
     options.speed = c.replay.empty() ? 50 : 5;
     QuitDriver driver({"n", "j"}, c.trigger);
     ASSERT_EQ(RunWindow(options, [&driver](const Platform& io, bool boxOpen) { driver(io, boxOpen); }), 0);
-    ASSERT_EQ(driver.boxes.size(), c.boxes.size());
+    EXPECT_EQ(driver.boxes.size(), c.boxes.size());
+    if (driver.boxes.size() != c.boxes.size()) continue;
     for (std::size_t i = 0; i < c.boxes.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(driver.boxes[i].source, c.boxes[i].source);
@@ -637,6 +641,96 @@ TEST_F(WindowSession, QuitIsAskedOnceInEveryState) {
     ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
     EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
   }
+}
+
+// What is given while a resume catches up (the window still black) is not for
+// the simulation: it is dropped, and the title says the catch-up is running.
+TEST_F(WindowSession, InputDuringACatchUpIsDroppedAndTheTitleSaysSo) {
+  options.speed = 100;
+  Plan plan;
+  plan.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(100000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+
+  options.resume = true;
+  std::string firstTitle;
+  Plan more;
+  more.Key(1000, SDLK_END).Answer("j");
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        if (firstTitle.empty()) {
+                          // The first look of the resumed session: F1, "/" and two clicks.
+                          firstTitle = dynamic_cast<const SdlPlatform&>(io).Title();
+                          PushKey(SDLK_F1);
+                          PushText("/");
+                          PushButton(SDL_MOUSEBUTTONDOWN, kSection30X, kSection30Y);
+                          PushButton(SDL_MOUSEBUTTONUP, kSection30X, kSection30Y);
+                          PushButton(SDL_MOUSEBUTTONDOWN, kSection18X, kSection18Y);
+                          PushButton(SDL_MOUSEBUTTONUP, kSection18X, kSection18Y);
+                          return;
+                        }
+                        more(io, boxOpen);
+                      }),
+            0);
+  ASSERT_TRUE(more.Done());
+  EXPECT_EQ(firstTitle, "Zolmer  x100  (inhalen)");
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_EQ(Count(rec, "\nkey F1\n"), 1) << rec;
+  EXPECT_EQ(Count(rec, "\nkey /\n"), 0) << rec;
+  EXPECT_EQ(Count(rec, "\nhold left "), 1) << rec;
+  const std::string log = ReadFile(dir / "ZOLMER.LOG");
+  EXPECT_EQ(log.find("RIJWEG : ingesteld"), std::string::npos) << log;
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+// While playing with no input, the recording still learns the clock once a
+// wall second: killed, a session resumes at most a wall second before the kill
+// (10 s of the clock at speed 10), and the whole replays to the same log.
+TEST_F(WindowSession, AKilledSessionResumesWithinAWallSecondOfTheKill) {
+  options.speed = 10;
+  const fs::path rec = dir / "ZOLMER.REC";
+  // The child's clock at its last look at the window, and at its first.
+  auto* shared = static_cast<Millis*>(
+      mmap(nullptr, 2 * sizeof(Millis), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(shared, MAP_FAILED);
+  shared[0] = shared[1] = -1;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RunWindow(options, [shared](const Platform& io, bool) {
+      if (shared[1] < 0) shared[1] = io.Clock();
+      shared[0] = io.Clock();
+    });
+    _exit(0);
+  }
+  const auto deadline = Wall::now() + std::chrono::seconds(60);
+  while (Wall::now() < deadline && (shared[1] < 0 || shared[0] - shared[1] < 25000)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const Millis killedAt = shared[0];
+  ASSERT_GE(killedAt - shared[1], 25000);
+  munmap(shared, 2 * sizeof(Millis));
+  const std::string killed = ReadFile(rec);
+  ASSERT_EQ(killed.find("checkpoint"), std::string::npos) << "the first minute is not over: no line but the time";
+
+  options.resume = true;
+  Millis resumedAt = -1;
+  Plan more;
+  more.Key(1000, SDLK_END).Answer("j");
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
+                        if (resumedAt < 0 && sdl.Source() == InputSource::kOperator) resumedAt = io.Clock();
+                        more(io, boxOpen);
+                      }),
+            0);
+  EXPECT_LE(resumedAt, killedAt);
+  EXPECT_GE(resumedAt, killedAt - 10 * 1000 - 1000) << killed;
+  ASSERT_EQ(ReplayHeadless(rec, dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
 }
 
 }  // namespace
