@@ -53,8 +53,8 @@ constexpr std::string_view kUsage =
     "  --version         show the version\n"
     "\n"
     "In the window, Pause or F9 stops and restarts the clock, F7 halves and F8 doubles\n"
-    "the speed (0.1 to 1000); the title shows the speed. A recording is a headless\n"
-    "script: zolmer --headless --script ZOLMER.REC replays it.\n";
+    "the speed through the powers of two from 1/8 to 1024; the title shows the speed.\n"
+    "A recording is a headless script: zolmer --headless --script ZOLMER.REC replays it.\n";
 
 int Bad(const std::string& what) {
   std::cerr << "zolmer: " << what << "\n(see zolmer --help)\n";

@@ -136,6 +136,13 @@ void Recorder::Pass(Millis clock, const std::vector<std::string>& keys, int x, i
   if (!out.empty()) Write(out);
 }
 
+void Recorder::Elapsed(Millis clock) {
+  if (fd_ < 0) return;
+  std::string out;
+  Wait(out, clock);
+  if (!out.empty()) Write(out);
+}
+
 void Recorder::Answer(int button, Millis ms) {
   if (fd_ < 0) return;
   Write("answer " + std::to_string(button) + " " + std::to_string(ms) + "\n");

@@ -49,6 +49,8 @@ class Recorder final : public InputRecorder {
   // minute changed.
   void Pass(Millis clock, const std::vector<std::string>& keys, int x, int y, int buttons) override;
   void Answer(int button, Millis ms) override;
+  // A wait up to clock: replays as the passes it stands for.
+  void Elapsed(Millis clock) override;
   // The session ended at clock: the last pass is covered, and the end marked.
   void End(Millis clock);
 

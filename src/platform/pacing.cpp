@@ -18,6 +18,15 @@ constexpr Pacer::Duration kUserWindow = 100ms;
 
 }  // namespace
 
+double StepSpeed(double speed, bool faster) {
+  // speed = m * 2^e with m in [0.5, 1): 2^e is the next power of two above
+  // it, and the next below is 2^(e-2) when speed is itself one, else 2^(e-1).
+  int e = 0;
+  const double m = std::frexp(speed, &e);
+  if (faster) return std::max(speed, std::min(std::ldexp(1.0, e), kFastestKeySpeed));
+  return std::min(speed, std::max(std::ldexp(1.0, m == 0.5 ? e - 2 : e - 1), kSlowestKeySpeed));
+}
+
 Pacer::Pacer(double speed, Time now, Millis clock)
     : speed_(speed > 0 ? speed : 1.0),
       origin_(now),

@@ -9,6 +9,14 @@
 
 namespace zolmer {
 
+// What F7 and F8 step through: the powers of two from 1/8 to 1024, so that
+// halving and doubling always lead back to 1. A speed between two of them (a
+// --speed of 0.1 or 3) goes to the next one in the key's direction; at the
+// ends the speed stays where it is.
+inline constexpr double kSlowestKeySpeed = 0.125;
+inline constexpr double kFastestKeySpeed = 1024.0;
+double StepSpeed(double speed, bool faster);
+
 class Pacer {
  public:
   using WallClock = std::chrono::steady_clock;

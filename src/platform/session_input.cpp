@@ -71,4 +71,10 @@ void PassInput::Take(Millis clock, InputRecorder* recorder) {
   if (recorder != nullptr) recorder->Pass(clock, taken, mouseX, mouseY, buttons);
 }
 
+void PassInput::TakeKey(std::string key, Millis clock, InputRecorder* recorder) {
+  if (keys.size() >= kMaxQueuedKeys) return;
+  keys.push_back(key);
+  if (recorder != nullptr) recorder->Pass(clock, {std::move(key)}, mouseX, mouseY, buttons);
+}
+
 }  // namespace zolmer

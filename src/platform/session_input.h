@@ -35,6 +35,9 @@ class InputRecorder {
   virtual void Pass(Millis clock, const std::vector<std::string>& keys, int x, int y, int buttons) = 0;
   // A message box of the pass now running closed with button after ms of clock.
   virtual void Answer(int button, Millis ms) = 0;
+  // The pass about to run is at clock, input or not: told now and then while
+  // playing, so that a recording cut off by a kill ends close to the kill.
+  virtual void Elapsed(Millis /*clock*/) {}
 };
 
 // A window back end's input: what the operator gave since the last pass, and
@@ -54,6 +57,9 @@ struct PassInput {
   // Hands the pass about to run at clock its keys and one mouse reading, and
   // reports them to the recorder when there is one.
   void Take(Millis clock, InputRecorder* recorder);
+  // Hands the pass the one key alone, the mouse as the last pass saw it;
+  // what else was given stays for later passes.
+  void TakeKey(std::string key, Millis clock, InputRecorder* recorder);
 };
 
 // The script's name of a key as ReadKey gives it ("F1", "a", "Hash"), or ""

@@ -103,10 +103,12 @@ TEST_F(RealWindow, RecordedSessionReplaysHeadlessAndInTheWindow) {
 
   // Played back in the window, the recording stops before its quit question;
   // then the operator's End and "Ja" end the session, recorded after the
-  // replayed part in a new file.
+  // replayed part in a new file. End during the replay asks the window's own
+  // question; "Nee" there goes on with the replay.
   ASSERT_EQ(Run("--speed 100 --replay ZOLMER.REC --record replayed.REC",
-                // End is ignored until the replay is over.
-                "while kill -0 $pid 2>/dev/null; do xdotool key End; sleep 0.5; xdotool key j; sleep 1; done\n"),
+                "sleep 0.5; xdotool key End; sleep 0.5; xdotool key n\n"
+                "while xdotool getwindowname \"$win\" | grep -q opname; do sleep 0.2; done\n"
+                "sleep 0.3; xdotool key End; sleep 0.5; xdotool key j\n"),
             0)
       << ReadFile((dir / "window.err").string());
   const std::string replayed = ReadFile((dir / "replayed.REC").string());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zolmer {
 namespace {
 
@@ -66,6 +68,37 @@ TEST(Pacer, AnswersInputAtOnceThenAtFrameRateAndSpacesOtherChangesByTheirCost) {
   // ...and then spaced again (by 80 times the cost, now 3.42 ms, at most 250 ms).
   EXPECT_FALSE(p.PresentDue(t + 240ms));
   EXPECT_TRUE(p.PresentDue(t + 250ms));
+}
+
+// F7 and F8 keep to the powers of two, so 1x is always reachable again.
+TEST(SpeedKeys, StepAlongThePowersOfTwoAndStayAtTheEnds) {
+  struct Case {
+    double from;
+    const char* keys;  // '-' F7, '+' F8
+    double to;
+  };
+  for (const Case& c : {
+           Case{1000, "----------", 1},  // the ten halvings that gave 0.976562
+           Case{1, "++++++++++++", 1024},
+           Case{1024, "+", 1024},
+           Case{1000, "+", 1024},
+           Case{1, "------", 0.125},
+           Case{0.125, "-", 0.125},
+           Case{0.1, "-", 0.1},  // a --speed below the slowest key speed is not sped up by F7
+           Case{0.1, "+", 0.125},
+           Case{0.1, "+---", 0.125},
+           Case{0.125, "+++", 1},
+           Case{3, "+", 4},
+           Case{3, "-", 2},
+           Case{50, "+", 64},
+           Case{50, "--", 16},
+           Case{0.3, "+++", 2},
+       }) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.keys);
+    double speed = c.from;
+    for (const char* k = c.keys; *k != 0; ++k) speed = StepSpeed(speed, *k == '+');
+    EXPECT_EQ(speed, c.to);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,19 @@ void PushText(const char* text) {
   SDL_PushEvent(&event);
 }
 
+void PushClose() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 void PushButton(Uint32 type, int x, int y) {
   SDL_Event event{};
   event.type = type;
@@ -105,6 +119,9 @@ class Plan {
   }
 
   void operator()(const Platform& io, bool boxOpen) {
+    // What is given during a resume's catch-up is dropped: the plan is for the
+    // session that follows it.
+    if (dynamic_cast<const SdlPlatform&>(io).Source() == InputSource::kCatchUp) return;
     if (!started_) {
       start_ = io.Clock();
       started_ = true;
@@ -537,12 +554,274 @@ TEST_F(WindowSession, PauseKeepsScreenAndClockStill) {
   EXPECT_EQ(seen.pausedTitle, "Zolmer  x50  PAUZE");
   // The time of the pause does not count: at speed 50, 0.7 s would be 35 s.
   EXPECT_LT(seen.clockAfter - seen.pausedClock, 5000);
-  EXPECT_EQ(seen.speedAfterF8, 100);
-  EXPECT_EQ(seen.fastTitle, "Zolmer  x100");
+  EXPECT_EQ(seen.speedAfterF8, 64);  // the power of two above 50
+  EXPECT_EQ(seen.fastTitle, "Zolmer  x64");
   const std::string rec = ReadFile(dir / "ZOLMER.REC");
   EXPECT_EQ(rec.find("key F9"), std::string::npos);
   EXPECT_EQ(rec.find("key F8"), std::string::npos);
   ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+// The boxes a session opens: where each opened from, and whether something
+// other than the answer given closed it.
+struct BoxSeen {
+  InputSource source;
+  bool paused;
+  bool closedByItself;
+};
+
+// Answers each box with the next of answers a few looks after it opened,
+// pushing a close into it first; before, between and after the boxes, trigger
+// says what to do. A session that opens no box for 8 s of the wall gets an End
+// (and F9 first, when paused), so that a fault ends the run.
+class QuitDriver {
+ public:
+  using Trigger = std::function<void(const SdlPlatform& io, Millis sinceStart, int boxesSoFar)>;
+  QuitDriver(std::vector<const char*> answers, Trigger trigger)
+      : answers_(std::move(answers)), trigger_(std::move(trigger)), lastBox_(Wall::now()) {}
+
+  void operator()(const Platform& platform, bool boxOpen) {
+    const auto& io = dynamic_cast<const SdlPlatform&>(platform);
+    if (start_ < 0) start_ = io.Clock();
+    if (boxOpen) {
+      if (!open_) boxes.push_back({io.Source(), io.Paused(), false});
+      open_ = true;
+      ++looks_;
+      // A close asks nothing more and answers nothing; once the boxes are more
+      // than expected, "Ja" ends the run.
+      if (looks_ == 1) boxes.size() <= answers_.size() ? PushClose() : PushText("j");
+      if (looks_ == 4 && boxes.size() <= answers_.size()) PushText(answers_[boxes.size() - 1]);
+      return;
+    }
+    if (open_) {
+      if (looks_ < 4) boxes.back().closedByItself = true;
+      open_ = false;
+      looks_ = 0;
+      lastBox_ = Wall::now();
+    }
+    if (Wall::now() - lastBox_ > std::chrono::seconds(8)) {
+      if (io.Paused()) PushKey(SDLK_F9);
+      PushKey(SDLK_END);
+      lastBox_ = Wall::now();
+      return;
+    }
+    trigger_(io, io.Clock() - start_, static_cast<int>(boxes.size()));
+  }
+
+  std::vector<BoxSeen> boxes;
+
+ private:
+  std::vector<const char*> answers_;
+  Trigger trigger_;
+  Millis start_ = -1;
+  bool open_ = false;
+  int looks_ = 0;
+  Wall::time_point lastBox_;
+};
+
+// The close button and End ask one question in every state: while playing,
+// while paused (at once, the time of the box not counted) and during a
+// replay; a close over the question answers nothing.
+TEST_F(WindowSession, QuitIsAskedOnceInEveryState) {
+  // A session to replay, ending with END and "Ja" 20 s after the start.
+  Plan recorded;
+  recorded.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(20000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(recorded), 0);
+  fs::rename(dir / "ZOLMER.REC", dir / "recorded.REC");
+
+  struct Case {
+    const char* name;
+    std::string replay;
+    QuitDriver::Trigger trigger;
+    std::vector<BoxSeen> boxes;
+    int endKeys;  // recorded by the session itself
+  };
+  const InputSource op = InputSource::kOperator;
+  const InputSource replay = InputSource::kReplay;
+  int step = 0;  // what the trigger has done
+  Millis next = 0;
+  std::vector<Case> cases;
+  cases.push_back({"two closes while playing",
+                   "",
+                   [&](const SdlPlatform&, Millis since, int boxes) {
+                     if (step == 0 && since >= 1000) {
+                       PushClose();
+                       PushClose();
+                       step = 1;
+                     }
+                     if (step == 1 && boxes == 1) {
+                       next = since + 1000;
+                       step = 2;
+                     }
+                     if (step == 2 && since >= next) {
+                       PushKey(SDLK_END);
+                       step = 3;
+                     }
+                   },
+                   {{op, false, false}, {op, false, false}},
+                   2});
+  cases.push_back({"End and a close while paused",
+                   "",
+                   [&](const SdlPlatform& io, Millis since, int boxes) {
+                     if (step == 0 && since >= 1000) {
+                       PushKey(SDLK_PAUSE);
+                       step = 1;
+                     }
+                     if (step == 1 && io.Paused()) {
+                       PushKey(SDLK_END);
+                       PushClose();
+                       step = 2;
+                     }
+                     // Still paused after "Nee": F9, then End.
+                     if (step == 2 && boxes == 1 && io.Paused()) {
+                       PushKey(SDLK_F9);
+                       step = 3;
+                     }
+                     if (step == 3 && !io.Paused()) {
+                       PushKey(SDLK_END);
+                       step = 4;
+                     }
+                   },
+                   {{op, true, false}, {op, false, false}},
+                   2});
+  cases.push_back({"End, then a close, during a replay",
+                   "recorded.REC",
+                   [&](const SdlPlatform& io, Millis since, int boxes) {
+                     if (io.Source() != replay) return;
+                     if (step == 0 && since >= 3000) {
+                       PushKey(SDLK_END);
+                       step = 1;
+                     }
+                     if (step == 1 && boxes == 1) {
+                       next = since + 2000;
+                       step = 2;
+                     }
+                     if (step == 2 && since >= next) {
+                       PushClose();
+                       step = 3;
+                     }
+                   },
+                   {{replay, false, false}, {replay, false, false}},
+                   0});
+
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    step = 0;
+    options.replayPath = c.replay.empty() ? "" : (dir / c.replay).string();
+    options.speed = c.replay.empty() ? 50 : 5;
+    QuitDriver driver({"n", "j"}, c.trigger);
+    ASSERT_EQ(RunWindow(options, [&driver](const Platform& io, bool boxOpen) { driver(io, boxOpen); }), 0);
+    EXPECT_EQ(driver.boxes.size(), c.boxes.size());
+    if (driver.boxes.size() != c.boxes.size()) continue;
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(driver.boxes[i].source, c.boxes[i].source);
+      EXPECT_EQ(driver.boxes[i].paused, c.boxes[i].paused);
+      EXPECT_FALSE(driver.boxes[i].closedByItself);
+    }
+    const std::string log = ReadFile(dir / "ZOLMER.LOG");
+    EXPECT_NE(log.find(" Einde programma."), std::string::npos);
+    if (!c.replay.empty()) continue;
+    const std::string rec = ReadFile(dir / "ZOLMER.REC");
+    EXPECT_EQ(Count(rec, "\nkey End\n"), c.endKeys) << rec;
+    EXPECT_EQ(Count(rec, "\nanswer "), c.endKeys) << rec;
+    // The question asked while paused stood for no time of the clock.
+    if (c.boxes[0].paused) {
+      EXPECT_NE(rec.find("\nanswer 2 0\n"), std::string::npos) << rec;
+    }
+    ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+    EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+  }
+}
+
+// What is given while a resume catches up (the window still black) is not for
+// the simulation: it is dropped, and the title says the catch-up is running.
+TEST_F(WindowSession, InputDuringACatchUpIsDroppedAndTheTitleSaysSo) {
+  options.speed = 100;
+  Plan plan;
+  plan.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(100000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+
+  options.resume = true;
+  std::string firstTitle;
+  Plan more;
+  more.Key(1000, SDLK_END).Answer("j");
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        if (firstTitle.empty()) {
+                          // The first look of the resumed session: F1, "/" and two clicks.
+                          firstTitle = dynamic_cast<const SdlPlatform&>(io).Title();
+                          PushKey(SDLK_F1);
+                          PushText("/");
+                          PushButton(SDL_MOUSEBUTTONDOWN, kSection30X, kSection30Y);
+                          PushButton(SDL_MOUSEBUTTONUP, kSection30X, kSection30Y);
+                          PushButton(SDL_MOUSEBUTTONDOWN, kSection18X, kSection18Y);
+                          PushButton(SDL_MOUSEBUTTONUP, kSection18X, kSection18Y);
+                          return;
+                        }
+                        more(io, boxOpen);
+                      }),
+            0);
+  ASSERT_TRUE(more.Done());
+  EXPECT_EQ(firstTitle, "Zolmer  x100  (inhalen)");
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_EQ(Count(rec, "\nkey F1\n"), 1) << rec;
+  EXPECT_EQ(Count(rec, "\nkey /\n"), 0) << rec;
+  EXPECT_EQ(Count(rec, "\nhold left "), 1) << rec;
+  const std::string log = ReadFile(dir / "ZOLMER.LOG");
+  EXPECT_EQ(log.find("RIJWEG : ingesteld"), std::string::npos) << log;
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+// While playing with no input, the recording still learns the clock once a
+// wall second: killed, a session resumes at most a wall second before the kill
+// (10 s of the clock at speed 10), and the whole replays to the same log.
+TEST_F(WindowSession, AKilledSessionResumesWithinAWallSecondOfTheKill) {
+  options.speed = 10;
+  const fs::path rec = dir / "ZOLMER.REC";
+  // The child's clock at its last look at the window, and at its first.
+  auto* shared = static_cast<Millis*>(
+      mmap(nullptr, 2 * sizeof(Millis), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(shared, MAP_FAILED);
+  shared[0] = shared[1] = -1;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RunWindow(options, [shared](const Platform& io, bool) {
+      if (shared[1] < 0) shared[1] = io.Clock();
+      shared[0] = io.Clock();
+    });
+    _exit(0);
+  }
+  const auto deadline = Wall::now() + std::chrono::seconds(60);
+  while (Wall::now() < deadline && (shared[1] < 0 || shared[0] - shared[1] < 25000)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const Millis killedAt = shared[0];
+  ASSERT_GE(killedAt - shared[1], 25000);
+  munmap(shared, 2 * sizeof(Millis));
+  const std::string killed = ReadFile(rec);
+  ASSERT_EQ(killed.find("checkpoint"), std::string::npos) << "the first minute is not over: no line but the time";
+
+  options.resume = true;
+  Millis resumedAt = -1;
+  Plan more;
+  more.Key(1000, SDLK_END).Answer("j");
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
+                        if (resumedAt < 0 && sdl.Source() == InputSource::kOperator) resumedAt = io.Clock();
+                        more(io, boxOpen);
+                      }),
+            0);
+  EXPECT_LE(resumedAt, killedAt);
+  EXPECT_GE(resumedAt, killedAt - 10 * 1000 - 1000) << killed;
+  ASSERT_EQ(ReplayHeadless(rec, dir / "replay.log"), 0);
   EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
 }
 

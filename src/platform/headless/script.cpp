@@ -297,6 +297,8 @@ class Runner {
   // One pass; false when the run has to stop.
   bool Pass() {
     input_.BeforePass();
+    // The window may have been closed before the pass (during a replay).
+    if (io_.ExitRequested()) return false;
     RunPass(sim_);
     if (input_.Unanswered()) {
       return Fail("a message box (\"" + input_.LastBoxText() + "\") opened with no answer queued");

@@ -24,7 +24,14 @@ using namespace std::chrono_literals;
 constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
-// What F7 and F8 reach.
+// A resume's catch-up looks at the window every this many passes (when the
+// pump interval has passed), which costs next to nothing per pass.
+constexpr int kCatchUpLookPasses = 1024;
+// While playing, the recording learns the clock at least this often, so that
+// a resume after a kill gets this close to it.
+constexpr auto kElapsedInterval = 1s;
+constexpr int kQuestionIcon = 3;
+// The range of --speed.
 constexpr double kSlowest = 0.1;
 constexpr double kFastest = 1000.0;
 // The window's scale when the display's size is not known.
@@ -104,6 +111,7 @@ SdlPlatform::SdlPlatform(const WindowOptions& options, std::uint64_t seed, std::
   auto now = WallClock::now();
   lastPump_ = now;
   lastClose_ = now - 1h;
+  lastElapsed_ = now;
   reportStart_ = now;
   reportClock_ = Clock();
   reportCpu_ = ProcessCpuTime();
@@ -203,15 +211,56 @@ void SdlPlatform::SetNextDue(std::function<Millis()> nextDue) {
 }
 
 void SdlPlatform::PaceBeforePass() {
-  PaceOwed();
-  if (paused_) WhilePaused();
-  if (source_ == InputSource::kOperator) TakeInput();
+  // Paused (after a question asked in the pause), nothing is owed.
+  if (!paused_) PaceOwed();
+  for (;;) {
+    if (paused_) WhilePaused();
+    if (!quitWanted_ || source_ == InputSource::kOperator) break;
+    // A replay's simulation takes no input: the window asks itself.
+    quitWanted_ = false;
+    if (AskQuit()) return;
+  }
+  if (source_ != InputSource::kOperator) return;
+  if (quitWanted_) {
+    quitWanted_ = false;
+    if (paused_) {
+      // One pass, for the question alone; the rest of what was given while
+      // paused waits for the pause to end.
+      input_.TakeKey(ScanKey(kScanEnd), Clock(), recorder_);
+      return;
+    }
+    if (!QuitKeyWaiting()) PushKey(ScanKey(kScanEnd));
+  }
+  TakeInput();
+}
+
+bool SdlPlatform::QuitKeyWaiting() const {
+  const std::string end = ScanKey(kScanEnd);
+  return std::find(input_.incoming.begin(), input_.incoming.end(), end) != input_.incoming.end() ||
+         std::find(input_.keys.begin(), input_.keys.end(), end) != input_.keys.end();
+}
+
+void SdlPlatform::SetQuitQuestion(std::string_view text, std::string_view buttons) {
+  quitText_ = text;
+  quitButtons_ = buttons;
+}
+
+bool SdlPlatform::AskQuit() {
+  if (AskOperator(kQuestionIcon, quitText_, 1, quitButtons_, false) != 1) return false;
+  quitConfirmed_ = true;
+  ExitProgram(0);
+  return true;
 }
 
 // Nothing runs and nothing of the screen changes; the input waits for the
-// pass after the pause.
+// pass after the pause, but for a quit, which is asked at once.
 void SdlPlatform::WhilePaused() {
-  while (paused_) {
+  if (hasHeld_) {
+    hasHeld_ = false;
+    heldReady_ = false;
+    HandleEvent(heldEvent_);
+  }
+  while (paused_ && !quitWanted_) {
     SDL_Event event;
     if (WaitEvent(event, 100, false)) HandleEvent(event);
     if (redrawNeeded_) Redraw();
@@ -224,6 +273,8 @@ void SdlPlatform::TakeInput() {
 }
 
 void SdlPlatform::SetInputSource(InputSource source) {
+  // What is still queued from the replay or catch-up is taken as given there.
+  if (source == InputSource::kOperator && source_ != InputSource::kOperator) PumpEvents();
   source_ = source;
   batchLeft_ = 0;
   if (source == InputSource::kOperator) {
@@ -239,6 +290,19 @@ void SdlPlatform::SetInputSource(InputSource source) {
 
 void SdlPlatform::BeforePass() {
   if (source_ == InputSource::kReplay) PaceBeforePass();
+  if (source_ == InputSource::kCatchUp) CatchUpLook();
+}
+
+void SdlPlatform::CatchUpLook() {
+  if (++catchUpPasses_ < kCatchUpLookPasses) return;
+  catchUpPasses_ = 0;
+  if (WallClock::now() - lastPump_ < kPumpInterval) return;
+  PumpEvents();
+  if (redrawNeeded_) Redraw();
+  if (quitWanted_) {
+    quitWanted_ = false;
+    AskQuit();
+  }
 }
 
 // The pointer goes where the recording clicks, so the replay can be followed.
@@ -279,6 +343,10 @@ void SdlPlatform::PaceOwed() {
       }
       // Presented before new input is taken, so an answer goes out whole.
       PresentIfDue(now);
+      if (recorder_ != nullptr && now - lastElapsed_ >= kElapsedInterval) {
+        recorder_->Elapsed(Clock());
+        lastElapsed_ = now;
+      }
       if (now - lastPump_ >= kPumpInterval) PumpEvents();
       // Reported where the clock has caught up, or after twice as long where it cannot.
       if (options_.verbose && now - reportStart_ >= 20s) ReportPacing(now);
@@ -393,9 +461,7 @@ bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
     return true;
   }
   if (key.sym == SDLK_F7 || key.sym == SDLK_F8) {
-    const double speed = pacer_.Speed();
-    pacer_.SetSpeed(std::clamp(key.sym == SDLK_F7 ? speed / 2 : speed * 2, kSlowest, kFastest), WallClock::now(),
-                    Clock());
+    pacer_.SetSpeed(StepSpeed(pacer_.Speed(), key.sym == SDLK_F8), WallClock::now(), Clock());
     batchLeft_ = 0;
     UpdateTitle();
     return true;
@@ -406,8 +472,10 @@ bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
 void SdlPlatform::UpdateTitle() {
   if (window_ == nullptr) return;
   char title[96];
-  std::snprintf(title, sizeof title, "Zolmer  x%g%s%s", pacer_.Speed(),
-                source_ == InputSource::kReplay ? "  (opname)" : "", paused_ ? "  PAUZE" : "");
+  const char* source = source_ == InputSource::kReplay    ? "  (opname)"
+                       : source_ == InputSource::kCatchUp ? "  (inhalen)"
+                                                          : "";
+  std::snprintf(title, sizeof title, "Zolmer  x%g%s%s", pacer_.Speed(), source, paused_ ? "  PAUZE" : "");
   SDL_SetWindowTitle(window_, title);
 }
 
@@ -429,11 +497,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     box_ = PlacePicture(event.window.data1, event.window.data2, options_.fill);
   }
   switch (event.type) {
-    case SDL_KEYDOWN:
-      if (!HandleWindowKey(event.key.keysym, event.key.repeat != 0) && live) {
-        PushKey(SimKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod));
+    case SDL_KEYDOWN: {
+      if (HandleWindowKey(event.key.keysym, event.key.repeat != 0)) break;
+      std::string key = SimKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      // End is the simulation's own key only while it plays live.
+      if (key == ScanKey(kScanEnd) && (!live || paused_)) {
+        if (event.key.repeat == 0) quitWanted_ = true;
+      } else if (live) {
+        PushKey(std::move(key));
       }
       break;
+    }
     case SDL_TEXTINPUT:
       if (!live) break;
       for (char sign : SimKeysOfText(event.text.text)) PushKey(std::string(1, sign));
@@ -455,14 +529,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         lastClose_ = WallClock::now();
-        if (live) PushKey(ScanKey(kScanEnd));
+        quitWanted_ = true;
       } else {
         redrawNeeded_ = true;
       }
       break;
     case SDL_QUIT:
       // Some systems send both for one click on the close button.
-      if (live && WallClock::now() - lastClose_ > 500ms) PushKey(ScanKey(kScanEnd));
+      if (WallClock::now() - lastClose_ > 500ms) quitWanted_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -611,6 +685,9 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
                              bool moveClock) {
   auto start = WallClock::now();
   const Millis lag = pacer_.Lag(start, Clock());
+  // The close button while the quit question stands answers nothing: the
+  // question is already asked. Over another box it asks once that one closes.
+  const bool quitQuestion = text == quitText_;
 
   MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
   const int count = static_cast<int>(layout.labels.size());
@@ -633,12 +710,12 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
     if (!WaitEvent(event, 100, true)) continue;
     switch (event.type) {
       case SDL_QUIT:
-        answer = count;
+        if (!quitQuestion && WallClock::now() - lastClose_ > 500ms) quitWanted_ = true;
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           lastClose_ = WallClock::now();
-          answer = count;
+          if (!quitQuestion) quitWanted_ = true;
         } else {
           Redraw();
         }
@@ -679,7 +756,7 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
       case SDL_MOUSEBUTTONDOWN:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          pressed = ButtonAt(layout, input_.mouseX, input_.mouseY);
+          pressed = ButtonAt(layout, input_.liveX, input_.liveY);
           if (pressed != 0) highlighted = pressed;
           dirty = true;
         }
@@ -687,7 +764,7 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
       case SDL_MOUSEBUTTONUP:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          int released = ButtonAt(layout, input_.mouseX, input_.mouseY);
+          int released = ButtonAt(layout, input_.liveX, input_.liveY);
           if (released != 0 && released == pressed) answer = released;
           pressed = 0;
           dirty = true;
@@ -708,7 +785,9 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
   // As a real clock would have, the clock moved on while the box was open.
   auto end = WallClock::now();
   if (moveClock) {
-    const Millis open = std::llround(pacer_.Speed() * std::chrono::duration<double, std::milli>(end - start).count());
+    // While paused the clock stands still, also for a box.
+    const Millis open =
+        paused_ ? 0 : std::llround(pacer_.Speed() * std::chrono::duration<double, std::milli>(end - start).count());
     AdvanceClock(open);
     if (recorder_ != nullptr) recorder_->Answer(answer, open);
   }

@@ -52,12 +52,20 @@ class SdlPlatform final : public Platform, public ScriptInput {
   // Shows a notice of the back end itself, not of the simulation: one button,
   // the clock not moved on.
   void Notify(std::string_view text);
+  // The question the close button and End ask. While the operator plays it is
+  // the simulation's own (End goes to it); during a replay or a catch-up, and
+  // while paused, the window asks it at once; "Ja" there ends the program.
+  void SetQuitQuestion(std::string_view text, std::string_view buttons);
+  // The window's own quit question was answered "Ja".
+  bool QuitConfirmed() const { return quitConfirmed_; }
 
   // Synthetic input for tests: called whenever the back end looks for events.
   EventSource eventSource;
 
   double Speed() const { return pacer_.Speed(); }
   bool Paused() const { return paused_; }
+  InputSource Source() const { return source_; }
+  std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
 
   std::string ReadKey() override;
   int MouseX() override { return input_.mouseX; }
@@ -96,6 +104,13 @@ class SdlPlatform final : public Platform, public ScriptInput {
   // Pause, F7, F8 and full screen: the window's own keys, outside the simulation.
   bool HandleWindowKey(const SDL_Keysym& key, bool repeat);
   void WhilePaused();
+  // A catch-up's look at the window now and then: its input is dropped, a
+  // close or End asks the quit question.
+  void CatchUpLook();
+  // The window's own quit question; true when answered "Ja".
+  bool AskQuit();
+  // An End for the simulation is queued and not yet read.
+  bool QuitKeyWaiting() const;
   void UpdateTitle();
   void PushKey(std::string key);
   void SetLiveMouse(int x, int y);
@@ -165,6 +180,13 @@ class SdlPlatform final : public Platform, public ScriptInput {
   bool unanswered_ = false;
   std::string lastBoxText_;
   WallClock::time_point lastClose_;
+
+  std::string quitText_;
+  std::string quitButtons_;
+  bool quitWanted_ = false;  // the close button or End asked to stop; served before the next pass
+  bool quitConfirmed_ = false;
+  int catchUpPasses_ = 0;
+  WallClock::time_point lastElapsed_;  // when the recorder was last told the clock
 };
 
 }  // namespace zolmer

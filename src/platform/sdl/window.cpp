@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
 #include "model/event_log.h"
@@ -182,6 +183,7 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
   if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(io.Seed()));
   io.eventSource = eventSource;
+  io.SetQuitQuestion(kQuitQuestion, kQuitButtons);
   auto sim = std::make_unique<Sim>(io, logPath);
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
@@ -202,6 +204,8 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
       std::fprintf(stderr, "replayed %s in %.3f s\n", session.recording->path.c_str(),
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
     }
+    // Quit with "Ja" during it, the program ends as by END.
+    if (io.QuitConfirmed()) sim->quitConfirmed = true;
     if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
     io.SetInputSource(InputSource::kOperator);
   }
