@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/main_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "frontends/headless/headless_platform.h"
 #include "soak/random_session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "display/switch_drawing.h"
 #include "frame/main_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "frontends/headless/headless_platform.h"
 #include "trains/describer.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "frontends/headless/headless_platform.h"
 #include "interlocking/route_request.h"
 #include "interlocking/route_tables.h"
 #include "interlocking/signals.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 

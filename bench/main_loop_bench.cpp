@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "frontends/headless/headless_platform.h"
 
 namespace {
 

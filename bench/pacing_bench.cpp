@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "frame/main_loop.h"
+#include "frontends/headless/headless_platform.h"
+#include "frontends/shared/pacing.h"
 #include "model/next_due.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/pacing.h"
 
 namespace {
 

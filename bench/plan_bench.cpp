@@ -7,9 +7,9 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "frontends/headless/headless_platform.h"
 #include "plan/plan_execution.h"
 #include "plan/process_plan.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 

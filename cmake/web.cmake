@@ -1,7 +1,7 @@
-# The browser build (Emscripten): the core with the web back end and its page,
-# into a static folder. No SDL, no libpng, no tests or benchmarks here.
+#The browser build(Emscripten) : the core with the web back end and its page,
+#into a static folder.No SDL, no libpng, no tests or benchmarks here.
 
-file(GLOB ZOLMER_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
+file(GLOB ZOLMER_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(zolmer_web ${ZOLMER_WEB_SOURCES})
 target_link_libraries(zolmer_web PRIVATE zolmer_core)
 target_compile_definitions(zolmer_web PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
@@ -26,9 +26,9 @@ set(ZOLMER_PAGE_FILES)
 foreach(page_file index.html page.js)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${page_file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/${page_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/${page_file}
             ${CMAKE_BINARY_DIR}/${page_file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/${page_file})
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/${page_file})
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
 add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})

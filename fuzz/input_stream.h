@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "session/script.h"
 #include "soak/random_session.h"
 
 namespace zolmer {

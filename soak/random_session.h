@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/headless_platform.h"
 #include "model/sim.h"
-#include "platform/headless/headless_platform.h"
 
 namespace zolmer {
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data_folder.h"
-#include "platform/headless/script.h"
-#include "platform/sdl/window.h"
+#include "frontends/headless/headless_driver.h"
+#include "frontends/shared/data_folder.h"
+#include "frontends/window/window.h"
+#include "session/script.h"
 
 #ifndef ZOLMER_VERSION
 #define ZOLMER_VERSION "0"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/replace_file.h"
+#include "model/replace_file.h"
 
 namespace zolmer {
 namespace {

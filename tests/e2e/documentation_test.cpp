@@ -254,7 +254,7 @@ constexpr VerboseReport kVerboseReports[] = {
 
 TEST(Documentation, TheManualPagePromisesOnlyWhatVerbosePrints) {
   std::string window;
-  for (const auto& entry : fs::directory_iterator(ZOLMER_SOURCE_DIR "/platform/sdl")) {
+  for (const auto& entry : fs::directory_iterator(ZOLMER_SOURCE_DIR "/frontends/window")) {
     if (entry.path().extension() == ".cpp") window += testing::ReadFile(entry.path().string());
   }
   const std::string page = std::regex_replace(ManualPage(), std::regex(R"(\s+)"), " ");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_writer.h"
+#include "session/png_writer.h"
 #include "support/test_sim.h"
 
 namespace zolmer {

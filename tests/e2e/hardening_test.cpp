@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "session/script.h"
 #include "support/shell.h"
 #include "support/test_sim.h"
 

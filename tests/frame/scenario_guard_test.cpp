@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "frontends/headless/headless_platform.h"
 #include "model/next_due.h"
 #include "model/state_dump.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/script.h"
+#include "session/script.h"
 #include "support/test_sim.h"
 
 namespace zolmer {

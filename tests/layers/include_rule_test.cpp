@@ -1,7 +1,8 @@
-// The dependency rule of the source tree, read from the #include lines:
-// platform <- model <- display, interlocking, trains, plan <- frame <- the
-// drivers <- main.cpp. Among the four subsystems only the headers that offer
-// drawing entry points (and the two route look-ups the plan makes) are shared.
+// The dependency rule of the source tree, read from the #include lines, by
+// folder: platform <- model <- display, interlocking, trains, plan <- frame <-
+// session <- frontends <- main.cpp. Among the four subsystems only the headers
+// that offer drawing entry points (and the two route look-ups the plan makes)
+// are shared; among the front ends each back end takes only from shared/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,34 +17,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Layer { kPlatform, kModel, kSubsystem, kFrame, kDriver, kMain, kUnknown };
+enum Layer { kPlatform, kModel, kSubsystem, kFrame, kSession, kFrontends, kMain, kUnknown };
 
 std::string Stem(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
-// A driver runs the loop for one back end: the headless script runner, the
-// window driver, and any later back end's file named *_driver.
-bool IsDriver(const std::string& path) {
-  const std::string stem = Stem(path);
-  return stem == "platform/headless/script" || stem == "platform/sdl/window" ||
-         (stem.starts_with("platform/") && stem.ends_with("_driver"));
-}
-
 std::string Folder(const std::string& path) {
   return path.substr(0, path.find('/'));
 }
 
+// frontends/window/x.cpp -> window
+std::string BackEnd(const std::string& path) {
+  const std::size_t start = path.find('/') + 1;
+  return path.substr(start, path.find('/', start) - start);
+}
+
 Layer LayerOf(const std::string& path) {
   if (path == "main.cpp") return kMain;
-  if (IsDriver(path)) return kDriver;
   const std::string folder = Folder(path);
   if (folder == "platform") return kPlatform;
   // The built-in tables are data of the model.
   if (folder == "model" || folder == "data") return kModel;
   if (folder == "display" || folder == "interlocking" || folder == "trains" || folder == "plan") return kSubsystem;
   if (folder == "frame") return kFrame;
+  if (folder == "session") return kSession;
+  if (folder == "frontends") return kFrontends;
   return kUnknown;
 }
 
@@ -78,6 +78,9 @@ std::string Violation(const std::string& file, const std::string& header) {
   if (to > from) return "a lower layer includes a higher one";
   if (file == "model/station.h" && Folder(header) == "platform" && header != "platform/clock.h") {
     return "the station data takes only the clock's units from the platform";
+  }
+  if (from == kFrontends && to == kFrontends && BackEnd(header) != "shared" && BackEnd(file) != BackEnd(header)) {
+    return "a back end takes from another back end instead of from shared/";
   }
   if (from == kSubsystem && to == kSubsystem && Folder(file) != Folder(header) &&
       !SharedSubsystemHeaders().contains(header)) {
@@ -123,19 +126,23 @@ TEST(IncludeRule, TheRuleRefusesWhatItShould) {
       {"model/sim.h", "platform/platform.h", true},
       {"model/event_log.cpp", "plan/message_line.h", false},
       {"platform/screen.cpp", "model/sim.h", false},
-      {"platform/sdl/sdl_platform.h", "platform/sdl/window.h", false},
-      {"platform/sdl/window.cpp", "frame/main_loop.h", true},
-      {"platform/headless/script.cpp", "frame/main_loop.h", true},
-      {"platform/web/web_driver.cpp", "frame/main_loop.h", true},
-      {"platform/web/web_platform.cpp", "frame/main_loop.h", false},
+      {"platform/platform.cpp", "frontends/shared/pacing.h", false},
+      {"frontends/window/sdl_platform.h", "frontends/window/window.h", true},
+      {"frontends/window/window.cpp", "frame/main_loop.h", true},
+      {"frontends/window/window.cpp", "session/recorder.h", true},
+      {"frontends/window/window.cpp", "frontends/shared/pacing.h", true},
+      {"frontends/window/window.cpp", "frontends/headless/headless_platform.h", false},
+      {"frontends/web/web_driver.cpp", "frontends/window/key_map.h", false},
+      {"session/script.cpp", "frame/main_loop.h", true},
+      {"session/script.cpp", "frontends/headless/headless_platform.h", false},
+      {"frame/main_loop.cpp", "session/script.h", false},
       {"interlocking/blockings.cpp", "trains/describer.h", true},
       {"interlocking/blockings.cpp", "plan/edit_dialogs.h", false},
       {"plan/process_plan.cpp", "frame/dispatch.h", false},
       {"plan/edit_dialogs.cpp", "plan/process_plan.h", true},
       {"trains/sim_clock.cpp", "display/tabs.h", true},
       {"frame/dispatch.cpp", "frame/main_loop.h", true},
-      {"frame/main_loop.cpp", "platform/headless/script.h", false},
-      {"main.cpp", "platform/sdl/window.h", true},
+      {"main.cpp", "frontends/window/window.h", true},
       {"tools/x.cpp", "model/sim.h", false},
   };
   for (const Case& c : cases) {
@@ -152,7 +159,7 @@ TEST(IncludeRule, TheSourceTreeKeepsIt) {
     if (inc.angled) {
       // Only the window back end knows SDL.
       if (inc.header.starts_with("SDL")) {
-        EXPECT_TRUE(inc.file.starts_with("platform/sdl/")) << where << "SDL";
+        EXPECT_TRUE(inc.file.starts_with("frontends/window/")) << where << "SDL";
       }
       continue;
     }

@@ -1,5 +1,5 @@
 // The folder of a desktop-started run: the XDG rule and making the folder.
-#include "platform/data_folder.h"
+#include "frontends/shared/data_folder.h"
 
 #include <gtest/gtest.h>
 

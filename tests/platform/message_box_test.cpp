@@ -1,5 +1,5 @@
 // The parts of the drawn message box that both window back ends share.
-#include "platform/message_box.h"
+#include "frontends/shared/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pacing.h"
+#include "frontends/shared/pacing.h"
 
 #include <gtest/gtest.h>
 

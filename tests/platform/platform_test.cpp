@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_platform.h"
+#include "frontends/headless/headless_platform.h"
 #include "support/recording_platform.h"
 
 namespace zolmer {

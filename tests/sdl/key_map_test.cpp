@@ -1,4 +1,4 @@
-#include "platform/sdl/key_map.h"
+#include "frontends/window/key_map.h"
 
 #include <gtest/gtest.h>
 

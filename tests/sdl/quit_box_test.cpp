@@ -9,8 +9,8 @@
 
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
-#include "platform/message_box.h"
-#include "platform/sdl/sdl_platform.h"
+#include "frontends/shared/message_box.h"
+#include "frontends/window/sdl_platform.h"
 
 namespace zolmer {
 namespace {

@@ -21,9 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/window.h"
+#include "frontends/headless/headless_driver.h"
+#include "frontends/window/sdl_platform.h"
+#include "frontends/window/window.h"
+#include "session/script.h"
 
 namespace zolmer {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "frontends/headless/headless_platform.h"
+#include "frontends/window/sdl_platform.h"
 
 namespace zolmer {
 namespace {

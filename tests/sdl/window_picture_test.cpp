@@ -1,4 +1,4 @@
-#include "platform/sdl/window_picture.h"
+#include "frontends/window/window_picture.h"
 
 #include <gtest/gtest.h>
 

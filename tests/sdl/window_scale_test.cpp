@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/window.h"
+#include "frontends/window/sdl_platform.h"
+#include "frontends/window/window.h"
 
 namespace zolmer {
 namespace {

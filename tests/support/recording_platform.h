@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "frontends/headless/headless_platform.h"
 
 namespace zolmer::testing {
 

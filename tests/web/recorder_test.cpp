@@ -1,7 +1,7 @@
 // A browser session, recorded as the browser back end records it, must replay
 // headless to the run that was recorded: the same log and the same state, its
 // checkpoints agreeing on the way.
-#include "model/recorder.h"
+#include "session/recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "frontends/headless/headless_platform.h"
 #include "model/state_dump.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/script.h"
+#include "session/script.h"
 #include "support/test_sim.h"
 
 namespace zolmer {

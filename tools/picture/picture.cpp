@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "frame/dispatch.h"
+#include "frontends/shared/message_box.h"
 #include "platform/font.h"
-#include "platform/message_box.h"
 
 namespace {
 

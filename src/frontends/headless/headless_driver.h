@@ -1,0 +1,14 @@
+// The headless program: a script run on the unpaced headless platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zolmer {
+
+// Reads, parses and runs FILE: the headless program. A seed given on the
+// command line must agree with the script's own.
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath);
+
+}  // namespace zolmer

@@ -1,0 +1,651 @@
+// The page around the simulation: canvas, input, sound, pacing state, and the
+// session kept in the browser. The compiled program reaches it as Module.page.
+'use strict';
+
+(function() {
+const W = 640;
+const H = 480;
+const MIN_SPEED = 0.1;
+const MAX_SPEED = 1000;
+
+const params = new URLSearchParams(location.search);
+const canvas = document.getElementById('screen');
+const stage = document.getElementById('stage');
+const statusText = document.getElementById('status');
+const soundButton = document.getElementById('sound');
+const context = canvas.getContext('2d', {alpha: false});
+
+function wallMillisSinceMidnight() {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+}
+
+function randomSeed() {
+  const words = new Uint32Array(2);
+  crypto.getRandomValues(words);
+  // 53 bits, so the number survives the trip through a double.
+  return (words[0] & 0x1fffff) * 4294967296 + words[1];
+}
+
+function clampSpeed(speed) { return Math.min(MAX_SPEED, Math.max(MIN_SPEED, speed)); }
+
+// --- The stored session ---------------------------------------------------
+
+// Session n of this browser is kept under SESSION_KEY (n = 1) or SESSION_KEY.n.
+// Each open window holds the lock of its own, so two windows never write over
+// each other; the tab remembers its number, so a reload resumes its own.
+const SESSION_KEY = 'zolmer.session';
+const TAB_SLOT = 'zolmer.slot';
+const MAX_SLOTS = 32;
+// How long a reloaded tab waits for its old page to let go of its session.
+const CLAIM_WAIT_MS = 1500;
+
+function storageOf(kind) {
+  try {
+    return window[kind] || null;
+  } catch (e) {
+    return null;  // blocked by the browser's settings
+  }
+}
+const local = storageOf('localStorage');
+const tab = storageOf('sessionStorage');
+
+function read(store, key) {
+  try {
+    return store ? JSON.parse(store.getItem(key)) : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+function keyOf(slot) { return slot === 1 ? SESSION_KEY : SESSION_KEY + '.' + slot; }
+
+// Resolves true once the page holds the slot, which it then does while it
+// lives; wait is how long to wait for it, 0 not at all.
+function lockSlot(slot, wait) {
+  return new Promise(function(resolve) {
+    let options = {ifAvailable: true};
+    let timer = 0;
+    if (wait) {
+      const stop = new AbortController();
+      timer = setTimeout(function() { stop.abort(); }, wait);
+      options = {signal: stop.signal};
+    }
+    navigator.locks
+        .request(
+            'zolmer.slot.' + slot, options,
+            function(lock) {
+              clearTimeout(timer);
+              resolve(Boolean(lock));
+              return lock ? new Promise(function() {}) : undefined;
+            })
+        .catch(function() { resolve(false); });
+  });
+}
+
+// Without Web Locks (a page served over plain HTTP from another machine) the
+// open windows say on a channel which sessions they hold.
+function heldByChannel() {
+  return new Promise(function(resolve) {
+    const held = new Set();
+    if (!window.BroadcastChannel) {
+      resolve(held);
+      return;
+    }
+    const channel = new BroadcastChannel('zolmer.slots');
+    channel.onmessage = function(e) {
+      if (e.data && e.data.holds) held.add(e.data.holds);
+    };
+    channel.postMessage({ask: true});
+    setTimeout(function() {
+      channel.close();
+      resolve(held);
+    }, 300);
+  });
+}
+
+function answerOnChannel(slot) {
+  if (!window.BroadcastChannel) return;
+  const channel = new BroadcastChannel('zolmer.slots');
+  channel.onmessage = function(e) {
+    if (e.data && e.data.ask) channel.postMessage({holds: slot});
+  };
+}
+
+// The session this window keeps: the tab's own when it had one, else the
+// first one no other window holds; 0 when all are held.
+async function chooseSlot() {
+  let remembered = 0;
+  try {
+    remembered = tab ? Number(tab.getItem(TAB_SLOT)) || 0 : 0;
+  } catch (e) {
+    remembered = 0;
+  }
+  let slot = 0;
+  if (navigator.locks) {
+    if (remembered && (await lockSlot(remembered, CLAIM_WAIT_MS))) {
+      slot = remembered;
+    } else {
+      for (let n = 1; n <= MAX_SLOTS && !slot; n++) {
+        if (n !== remembered && (await lockSlot(n, 0))) slot = n;
+      }
+    }
+  } else {
+    const held = await heldByChannel();
+    if (remembered && !held.has(remembered)) slot = remembered;
+    for (let n = 1; n <= MAX_SLOTS && !slot; n++)
+      if (!held.has(n)) slot = n;
+    if (slot) answerOnChannel(slot);
+  }
+  try {
+    if (tab && slot) tab.setItem(TAB_SLOT, String(slot));
+  } catch (e) {
+    // A tab that cannot remember its session takes the first free one on a reload.
+  }
+  return slot;
+}
+
+let slot = 0;
+let session = null;
+let discarded = false;
+let storeFailed = false;
+let noted = false;  // a note that the stored session is incomplete is kept
+let lastSave = 0;
+// The store that last succeeded: the simulated clock it reached, and when.
+let lastGood = null;
+// What the page has to say about the stored session once it is resumed.
+const resumeNotes = [];
+
+function incompleteKey() { return keyOf(slot) + '.incomplete'; }
+
+// Two places, so the note survives when the full storage refuses it too.
+function noteIncomplete() {
+  const note = JSON.stringify(lastGood);
+  noted = true;
+  for (const store of [local, tab]) {
+    try {
+      if (store) {
+        store.setItem(incompleteKey(), note);
+        return;
+      }
+    } catch (e) {
+      // try the next
+    }
+  }
+}
+
+function forgetIncomplete() {
+  for (const store of [local, tab]) {
+    try {
+      if (store) store.removeItem(incompleteKey());
+    } catch (e) {
+      // nothing was kept there
+    }
+  }
+}
+
+function save() {
+  if (discarded || !slot || !local || !session) return;
+  lastSave = performance.now();
+  session.paused = page.paused;
+  session.speed = page.speed;
+  session.muted = muted;
+  session.storedAt = Date.now();
+  try {
+    local.setItem(keyOf(slot), JSON.stringify(session));
+  } catch (e) {
+    if (!storeFailed) {
+      say('The session can no longer be stored in this browser: ' + e.message);
+      noteIncomplete();
+    }
+    storeFailed = true;
+    return;
+  }
+  lastGood = {clock: session.endClock, at: session.storedAt};
+  if (noted) {
+    forgetIncomplete();
+    noted = false;
+  }
+  if (storeFailed) {
+    say('The session is stored again.', 8);
+    storeFailed = false;
+  }
+}
+
+function clockText(ms) {
+  const s = Math.floor(ms / 1000) % 86400;
+  const two = function(n) { return String(n).padStart(2, '0'); };
+  return two(Math.floor(s / 3600)) + ':' + two(Math.floor(s / 60) % 60) + ':' + two(s % 60);
+}
+
+// The stored session of the slot, or null for a new one.
+function storedSession() {
+  const stored = read(local, keyOf(slot));
+  if (!stored || stored.finished || typeof stored.text !== 'string' || !stored.text) {
+    forgetIncomplete();
+    return null;
+  }
+  const incomplete = read(local, incompleteKey()) || read(tab, incompleteKey());
+  if (incomplete) {
+    noted = true;
+    resumeNotes.push(
+        'The stored session is incomplete: the browser\'s storage was full, so it holds the session only up to ' +
+        clockText(incomplete.clock) + ' (stored ' + new Date(incomplete.at).toLocaleString() +
+        '); what came after is lost.');
+  }
+  // As the desktop does with a recording cut off while it was written.
+  if (stored.text.startsWith('# zolmer ') && !stored.text.endsWith('\n')) {
+    stored.text = stored.text.slice(0, stored.text.lastIndexOf('\n') + 1);
+    const lines = stored.text.split('\n').length - 1;
+    resumeNotes.push('The stored session ends in the middle of a line; its ' + lines + ' whole lines are replayed.');
+  }
+  return stored;
+}
+
+// The recording as a file: the lines so far, then the time since the last one.
+function recordingText() {
+  if (!session) return '';
+  const tail = session.endClock - session.lastClock;
+  return session.text + (tail > 0 ? 'wait ' + tail + '\n' : '');
+}
+
+// --- Status line ----------------------------------------------------------
+
+let message = '';
+let messageUntil = 0;
+let ended = false;
+
+function say(text, seconds) {
+  message = text;
+  messageUntil = seconds ? performance.now() + seconds * 1000 : Infinity;
+  showStatus();
+}
+
+function showStatus() {
+  const parts = [];
+  if (page.paused) parts.push('PAUZE');
+  parts.push('speed ' + page.speed + 'x');
+  if (message && performance.now() < messageUntil) parts.unshift(message);
+  statusText.textContent = parts.join('  |  ');
+}
+
+// --- Sound ----------------------------------------------------------------
+
+let audio = null;
+let gain = null;
+let muted = params.has('mute');
+let toneFreeAt = 0;
+
+// Browsers allow sound only after a gesture; until then tones are dropped.
+function startAudio() {
+  if (audio || muted) return;
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContextClass) return;
+  audio = new AudioContextClass();
+  gain = audio.createGain();
+  gain.gain.value = 0.06;
+  gain.connect(audio.destination);
+}
+
+function showMute() { soundButton.textContent = muted ? 'Unmute' : 'Mute'; }
+
+// --- Screen ---------------------------------------------------------------
+
+// The largest whole factor of device pixels that fits, centred on black.
+function layout() {
+  const ratio = window.devicePixelRatio || 1;
+  const room = stage.getBoundingClientRect();
+  const factor = Math.max(1, Math.floor(Math.min((room.width * ratio) / W, (room.height * ratio) / H)));
+  const width = (W * factor) / ratio;
+  const height = (H * factor) / ratio;
+  canvas.style.width = width + 'px';
+  canvas.style.height = height + 'px';
+  canvas.style.left = Math.max(0, Math.floor(((room.width - width) * ratio) / 2) / ratio) + 'px';
+  canvas.style.top = Math.max(0, Math.floor(((room.height - height) * ratio) / 2) / ratio) + 'px';
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (stage.requestFullscreen) {
+    stage.requestFullscreen().catch(function(e) { say('Full screen was refused: ' + e.message, 5); });
+  }
+}
+
+// --- Input ----------------------------------------------------------------
+
+const events = [];
+const MAX_EVENTS = 256;
+
+function push(kind, a, b, c) {
+  if (events.length < MAX_EVENTS) events.push([kind, a, b, c]);
+}
+
+// Scan codes of the keys the simulation reads as NUL plus scan code.
+const SCAN = {
+  F1: 59,
+  F2: 60,
+  F3: 61,
+  F4: 62,
+  F5: 63,
+  F6: 64,
+  F10: 68,
+  Home: 71,
+  ArrowUp: 72,
+  PageUp: 73,
+  ArrowLeft: 75,
+  ArrowRight: 77,
+  End: 79,
+  ArrowDown: 80,
+  PageDown: 81,
+};
+const BOX_NEXT = 1;
+const BOX_PREVIOUS = 2;
+const BOX_CHOOSE = 3;
+const BOX_CANCEL = 4;
+
+function onKeyDown(e) {
+  const key = e.key;
+  const sign = key.length === 1 && key >= ' ' && key <= '~';
+  if (e.metaKey) return;
+  if (e.altKey && key === 'Enter') {
+    e.preventDefault();
+    if (!e.repeat) toggleFullscreen();
+    return;
+  }
+  // AltGr (Ctrl and Alt on Windows) and Option type signs such as "]"; those
+  // are the signs' own. A letter or digit with Alt, and any other key with
+  // Ctrl or Alt, is the browser's (Alt+D, Ctrl+R).
+  const typed = e.altKey && sign && !/[A-Za-z0-9]/.test(key);
+  if ((e.ctrlKey || e.altKey) && !typed) return;
+  startAudio();
+  if (key === 'F12') return;
+  e.preventDefault();
+  if (key === 'F11') {
+    if (!e.repeat) toggleFullscreen();
+    return;
+  }
+  // Pause and speed belong to the page, not to the simulation: never recorded.
+  // The clock stands while a box is open, so there is nothing to pause then.
+  if (key === 'F9' || key === 'Pause') {
+    if (e.repeat || page.boxOpen) return;
+    page.paused = !page.paused;
+    save();
+    showStatus();
+    return;
+  }
+  if (key === 'F7' || key === 'F8') {
+    page.speed = clampSpeed(key === 'F7' ? page.speed / 2 : page.speed * 2);
+    page.speed = Math.round(page.speed * 1000) / 1000;
+    save();
+    showStatus();
+    return;
+  }
+  let sim = 0;
+  let box = 0;
+  if (key in SCAN)
+    sim = 256 + SCAN[key];
+  else if (sign)
+    sim = key.charCodeAt(0);
+  if (key === 'Enter')
+    box = BOX_CHOOSE;
+  else if (key === 'Escape')
+    box = BOX_CANCEL;
+  else if (key === 'Tab')
+    box = e.shiftKey ? BOX_PREVIOUS : BOX_NEXT;
+  else if (key === 'ArrowRight')
+    box = BOX_NEXT;
+  else if (key === 'ArrowLeft')
+    box = BOX_PREVIOUS;
+  if (sim || box) push(1, sim, box, 0);
+}
+
+function screenPoint(e) {
+  const r = canvas.getBoundingClientRect();
+  const x = Math.floor(((e.clientX - r.left) * W) / r.width);
+  const y = Math.floor(((e.clientY - r.top) * H) / r.height);
+  return [Math.min(W - 1, Math.max(0, x)), Math.min(H - 1, Math.max(0, y))];
+}
+
+function buttonBit(e) { return e.button === 0 ? 1 : e.button === 2 ? 2 : 0; }
+
+canvas.addEventListener('mousedown', function(e) {
+  e.preventDefault();
+  canvas.focus();
+  startAudio();
+  const bit = buttonBit(e);
+  if (!bit) return;
+  page.buttonsHeld |= bit;
+  const p = screenPoint(e);
+  push(3, bit, p[0], p[1]);
+});
+window.addEventListener('mouseup', function(e) {
+  const bit = buttonBit(e);
+  if (!bit || !(page.buttonsHeld & bit)) return;
+  page.buttonsHeld &= ~bit;
+  const p = screenPoint(e);
+  push(4, bit, p[0], p[1]);
+});
+window.addEventListener('mousemove', function(e) {
+  const p = screenPoint(e);
+  // Only the latest position matters between two passes.
+  const last = events[events.length - 1];
+  if (last && last[0] === 2) {
+    last[1] = p[0];
+    last[2] = p[1];
+  } else {
+    push(2, p[0], p[1], 0);
+  }
+});
+stage.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+window.addEventListener('keydown', onKeyDown, true);
+window.addEventListener('resize', layout);
+document.addEventListener('fullscreenchange', layout);
+
+// Hidden, the page gets no frames and the clock stands; it is not caught up
+// after, nor counted as time a box stood open. The session is stored then, as
+// the page may not come back.
+let hiddenAt = 0;
+let hiddenMillis = 0;
+let away = false;
+document.addEventListener('visibilitychange', function() {
+  if (document.hidden) {
+    hiddenAt = performance.now();
+    save();
+  } else if (hiddenAt) {
+    away = true;
+    const seconds = Math.round((performance.now() - hiddenAt) / 1000);
+    say('Paused while the page was hidden (' + seconds + ' s); running again.', 8);
+    hiddenMillis += performance.now() - hiddenAt;
+    hiddenAt = 0;
+  }
+});
+window.addEventListener('pagehide', save);
+
+function noFocus(button, action) {
+  button.addEventListener('mousedown', function(e) { e.preventDefault(); });
+  button.addEventListener('click', action);
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+}
+
+function logBytes() {
+  try {
+    return Module.FS.readFile('/ZOLMER.LOG');
+  } catch (e) {
+    return new Uint8Array(0);
+  }
+}
+
+noFocus(soundButton, function() {
+  muted = !muted;
+  if (!muted) startAudio();
+  showMute();
+  save();
+});
+noFocus(document.getElementById('full'), toggleFullscreen);
+noFocus(document.getElementById('get-log'), function() { download('ZOLMER.LOG', logBytes()); });
+noFocus(
+    document.getElementById('get-rec'),
+    function() { download('ZOLMER.REC', new TextEncoder().encode(recordingText())); });
+noFocus(document.getElementById('restart'), function() {
+  if (local && slot) {
+    try {
+      local.removeItem(keyOf(slot));
+    } catch (e) {
+      say('The stored session cannot be removed, so it would be resumed: ' + e.message);
+      return;
+    }
+    forgetIncomplete();
+  }
+  discarded = true;
+  location.reload();
+});
+
+// --- What the program calls --------------------------------------------------
+
+// The session's fields are filled in by start(), before the program loads.
+const page = {
+  seed: 0,
+  startClock: 0,
+  storedRecording: '',
+  storedEndClock: 0,
+  speed: clampSpeed(params.has('speed') ? Number(params.get('speed')) || 1 : 1),
+  paused: params.has('paused'),
+  buttonsHeld: 0,
+  boxOpen: false,
+
+  nextEvent: function(heap32, at) {
+    const e = events.shift();
+    if (!e) return 0;
+    heap32[at] = e[1];
+    heap32[at + 1] = e[2];
+    heap32[at + 2] = e[3];
+    return e[0];
+  },
+  clearEvents: function() { events.length = 0; },
+  takeFlags: function() {
+    let flags = page.paused ? 1 : 0;
+    if (away) flags |= 2;
+    away = false;
+    return flags;
+  },
+  present: function(
+      heap8,
+      at) { context.putImageData(new ImageData(new Uint8ClampedArray(heap8.buffer, at, W * H * 4), W, H), 0, 0); },
+  tone: function(frequency, seconds) {
+    if (!audio || muted || audio.state !== 'running') return;
+    // A stalled page must not pile up sound to play long after.
+    if (toneFreeAt > audio.currentTime + 1) return;
+    const start = Math.max(audio.currentTime, toneFreeAt);
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    oscillator.connect(gain);
+    oscillator.start(start);
+    oscillator.stop(start + seconds);
+    toneFreeAt = start + seconds;
+  },
+  nextFrame: function() { return new Promise(function(resolve) { requestAnimationFrame(resolve); }); },
+  // A box stands open in the canvas; the time it is hidden is not its time.
+  setBoxOpen: function(open) { page.boxOpen = Boolean(open); },
+  hiddenMillis: function() { return hiddenMillis + (hiddenAt ? performance.now() - hiddenAt : 0); },
+  record: function(fresh, clock, lastClock) {
+    session.text += fresh;
+    session.endClock = clock;
+    session.lastClock = lastClock;
+    const now = performance.now();
+    if (fresh || now - lastSave > 1000) save();
+    if (message && now >= messageUntil) {
+      message = '';
+      showStatus();
+    }
+  },
+  status: function(text) {
+    // The driver clears its own notice when a resume is done; what the page
+    // has to say about the stored session comes then.
+    if (!text && resumeNotes.length) {
+      say(resumeNotes.splice(0).join(' '), 30);
+      return;
+    }
+    say(text);
+    if (!text) message = '';
+    showStatus();
+  },
+  ended: function(code, why) {
+    ended = true;
+    session.finished = true;
+    save();
+    say((why ? 'Stopped: ' + why + '. ' : 'The session has ended. ') + 'New session starts another.');
+  },
+};
+
+window.Module = {
+  page: page,
+  canvas: canvas,
+  print: function(text) { console.log(text); },
+  printErr: function(text) { console.warn(text); },
+  onAbort: function(what) { say('The simulation stopped with an error: ' + what); },
+};
+
+// For tests and for the curious.
+window.zolmer = {
+  log: function() { return new TextDecoder().decode(logBytes()); },
+  dump: function() { return Module.UTF8ToString(Module._zolmer_dump()); },
+  recording: recordingText,
+  ended: function() { return ended; },
+};
+
+async function start() {
+  slot = await chooseSlot();
+  const stored = slot && local ? storedSession() : null;
+  session = stored || {
+    seed: params.has('seed') ? Number(params.get('seed')) : randomSeed(),
+    startClock: wallMillisSinceMidnight(),
+    text: '',
+    endClock: 0,
+    lastClock: 0,
+    finished: false,
+  };
+  if (stored) {
+    // A resumed session goes on as it was left; the address's options are for new ones.
+    if (typeof stored.paused === 'boolean') page.paused = stored.paused;
+    if (stored.speed > 0) page.speed = clampSpeed(stored.speed);
+    if (typeof stored.muted === 'boolean') muted = stored.muted;
+    lastGood = {clock: stored.endClock, at: stored.storedAt || Date.now()};
+  }
+  page.seed = session.seed;
+  page.startClock = session.startClock;
+  page.storedRecording = stored ? stored.text : '';
+  page.storedEndClock = stored ? stored.endClock : 0;
+  if (slot > 1) document.title += ' (' + slot + ')';
+  if (!local) {
+    say('This browser blocks the page\'s storage: the session is not kept over a reload.');
+  } else if (!slot) {
+    say('Every session this browser keeps is open in another window: this one is not kept.');
+  } else if (slot > 1 && !stored) {
+    say('Session 1 is open in another window; this window keeps a session of its own (' + slot + ').', 15);
+  }
+  showMute();
+  showStatus();
+  const program = document.createElement('script');
+  program.src = 'zolmer.js';
+  document.body.appendChild(program);
+}
+
+context.fillStyle = '#000';
+context.fillRect(0, 0, W, H);
+layout();
+showMute();
+showStatus();
+start();
+})();

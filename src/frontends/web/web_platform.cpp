@@ -1,0 +1,283 @@
+#include "frontends/web/web_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "frontends/shared/message_box.h"
+#include "frontends/web/page_calls.h"
+
+namespace zolmer {
+
+namespace {
+
+enum PageEvent : int { kEventKey = 1, kEventMove = 2, kEventDown = 3, kEventUp = 4 };
+// A key event carries the simulation's key (a sign below 256, 256 + scan code
+// above) and what it means to a message box.
+enum PageBoxKey : int { kBoxNone = 0, kBoxNext = 1, kBoxPrevious = 2, kBoxChoose = 3, kBoxCancel = 4 };
+enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
+
+constexpr Millis kMaxLag = 1000;
+constexpr double kReplaySliceMillis = 50.0;
+
+std::string SimKey(int code) {
+  if (code >= 256) return ScanKey(code - 256);
+  if (code > 0) return std::string(1, static_cast<char>(code));
+  return {};
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(const WebOptions& options)
+    : Platform(options.startClock, options.seed),
+      speed_(options.speed > 0 ? options.speed : 1.0),
+      frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
+      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {
+  Rebase(zolmer_page_now(), 0);
+}
+
+// --- Pacing -----------------------------------------------------------------
+
+Millis WebPlatform::Target(double now) const {
+  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * (now - origin_)));
+}
+
+void WebPlatform::Rebase(double now, Millis lag) {
+  origin_ = now;
+  clockAtOrigin_ = Clock() + lag;
+}
+
+bool WebPlatform::TakePageState(double now) {
+  const int flags = zolmer_page_flags();
+  const double speed = zolmer_page_speed();
+  const Millis lag = std::clamp(Target(now) - Clock(), Millis{0}, kMaxLag);
+  if (speed > 0 && speed != speed_) {
+    speed_ = speed;
+    Rebase(now, lag);
+  }
+  // Time spent paused or away from the page is not caught up.
+  if ((flags & (kFlagPaused | kFlagWasAway)) != 0) Rebase(now, 0);
+  return (flags & kFlagPaused) == 0;
+}
+
+// --- Input ------------------------------------------------------------------
+
+void WebPlatform::TakeEvents() {
+  int event[3] = {0, 0, 0};
+  while (const int kind = zolmer_page_event(event)) {
+    switch (kind) {
+      case kEventKey: {
+        // Only what a script can name, so every session can be replayed.
+        std::string key = SimKey(event[0]);
+        if (!ScriptKeyName(key).empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys)
+          input_.incoming.push_back(std::move(key));
+        break;
+      }
+      case kEventMove:
+        MoveLive(event[0], event[1]);
+        break;
+      case kEventDown:
+        MoveLive(event[1], event[2]);
+        input_.held |= event[0];
+        input_.pending |= event[0];
+        break;
+      case kEventUp:
+        MoveLive(event[1], event[2]);
+        input_.held &= ~event[0];
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebPlatform::BeginPass() {
+  input_.Take(Clock(), recorder_);
+}
+
+void WebPlatform::MoveLive(int x, int y) {
+  input_.liveX = std::clamp(x, 0, kScreenWidth - 1);
+  input_.liveY = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void WebPlatform::SetReplaying(bool replaying) {
+  replaying_ = replaying;
+  sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
+  if (!replaying) {
+    // The live passes go on with the mouse where the replay left it, until the page moves it.
+    input_.liveX = input_.mouseX;
+    input_.liveY = input_.mouseY;
+    input_.held = input_.buttons & zolmer_page_buttons();
+    input_.pending = 0;
+    input_.incoming.clear();
+  }
+}
+
+void WebPlatform::SetMouse(int x, int y, int buttons) {
+  input_.mouseX = std::clamp(x, 0, kScreenWidth - 1);
+  input_.mouseY = std::clamp(y, 0, kScreenHeight - 1);
+  input_.buttons = buttons;
+}
+
+// A replay runs unpaced; the page still draws now and then, so it does not look hung.
+void WebPlatform::BeforePass() {
+  if ((++replayPasses_ & 1023) == 0 && zolmer_page_now() > sliceEnd_) {
+    PresentIfChanged();
+    zolmer_page_frame();
+    sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
+  }
+}
+
+std::string WebPlatform::ReadKey() {
+  if (input_.keys.empty()) return {};
+  std::string key = std::move(input_.keys.front());
+  input_.keys.pop_front();
+  return key;
+}
+
+int WebPlatform::MouseButtons() {
+  return input_.buttons;
+}
+
+int WebPlatform::MouseX() {
+  return input_.mouseX;
+}
+
+int WebPlatform::MouseY() {
+  return input_.mouseY;
+}
+
+// --- Screen and sound ---------------------------------------------------------
+
+void WebPlatform::Present(const std::vector<std::uint32_t>& argb) {
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const std::uint32_t p = argb[i];
+    rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
+    rgba_[4 * i + 3] = 255;
+  }
+  zolmer_page_present(rgba_.data());
+}
+
+void WebPlatform::PresentIfChanged() {
+  const bool changed = screen.TakeChanged();
+  if (!changed && !redraw_) return;
+  redraw_ = false;
+  ConvertScreen(screen, frame_);
+  Present(frame_);
+}
+
+void WebPlatform::PlayTone(int frequency, Millis ms) {
+  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / speed_ / 1000.0);
+}
+
+// --- Message box ----------------------------------------------------------------
+
+int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
+  // Answers the stored session queued and no pass of it took (it ends just
+  // after a box was answered) belong to the boxes of the first live pass,
+  // which takes its last keys; they are in the recording already.
+  if (replaying_ || !answers_.empty()) {
+    lastBoxText_ = std::string(text);
+    if (answers_.empty()) {
+      unanswered_ = true;
+      return 0;
+    }
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    const double now = zolmer_page_now();
+    const Millis lag = std::clamp(Target(now) - Clock(), -kMaxLag, kMaxLag);
+    AdvanceClock(answer.ms);
+    if (!replaying_) Rebase(now, lag);
+    return answer.button;
+  }
+  const double start = zolmer_page_now();
+  const double hiddenAtStart = zolmer_page_hidden_millis();
+  const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+  zolmer_page_box_open(1);
+
+  const MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
+  const int count = static_cast<int>(layout.labels.size());
+  int highlighted = std::clamp(defaultButton, 1, count);
+  int pressed = 0;  // the button a held left press went down on
+  int answer = 0;
+
+  std::vector<std::uint32_t> background(frame_.size());
+  ConvertScreen(screen, background);
+  std::vector<std::uint32_t> picture;
+  zolmer_page_clear_events();
+  bool dirty = true;
+  while (answer == 0) {
+    if (dirty) {
+      picture = background;
+      DrawMessageBox(picture, layout, highlighted, pressed);
+      Present(picture);
+      dirty = false;
+    }
+    zolmer_page_frame();
+    int event[3] = {0, 0, 0};
+    while (answer == 0) {
+      const int kind = zolmer_page_event(event);
+      if (kind == 0) break;
+      if (kind == kEventKey) {
+        const int code = event[0];
+        switch (event[1]) {
+          case kBoxChoose:
+            answer = highlighted;
+            break;
+          case kBoxCancel:
+            answer = count;
+            break;
+          case kBoxNext:
+            highlighted = highlighted % count + 1;
+            break;
+          case kBoxPrevious:
+            highlighted = (highlighted + count - 2) % count + 1;
+            break;
+          default:
+            if (code == ' ') {
+              answer = highlighted;
+            } else if (code > ' ' && code < 127) {
+              answer = BoxButtonOfLetter(layout.labels, static_cast<char>(code));
+            }
+            break;
+        }
+        dirty = true;
+      } else if (kind == kEventDown || kind == kEventUp) {
+        MoveLive(event[1], event[2]);
+        if (event[0] != 1) continue;
+        const int at = ButtonAt(layout, input_.liveX, input_.liveY);
+        if (kind == kEventDown) {
+          pressed = at;
+          if (at != 0) highlighted = at;
+        } else {
+          if (at != 0 && at == pressed) answer = at;
+          pressed = 0;
+        }
+        dirty = true;
+      } else if (kind == kEventMove) {
+        MoveLive(event[0], event[1]);
+      }
+    }
+  }
+
+  // What was typed or clicked for the box stays with the box.
+  zolmer_page_box_open(0);
+  zolmer_page_clear_events();
+  input_.held = zolmer_page_buttons();
+  input_.pending = 0;
+  redraw_ = true;
+
+  // As a real clock would have, the clock moved on while the box was open in
+  // view; a hidden page stands still, the box with it.
+  const double end = zolmer_page_now();
+  const double shown = (end - start) - (zolmer_page_hidden_millis() - hiddenAtStart);
+  const Millis open = std::llround(speed_ * std::max(0.0, shown));
+  AdvanceClock(open);
+  Rebase(end, lag);
+  if (recorder_ != nullptr) recorder_->Answer(answer, open);
+  return answer;
+}
+
+}  // namespace zolmer

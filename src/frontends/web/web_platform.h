@@ -1,0 +1,95 @@
+// The browser back end: the screen drawn onto the page's canvas, keys and mouse
+// from the page's events, tones through Web Audio, and the clock paced to the
+// page's animation frames. Each pass takes the page's input at its start, so
+// the recorder knows which pass took what.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "session/session_input.h"
+
+namespace zolmer {
+
+struct WebOptions {
+  std::uint64_t seed = 0;
+  Millis startClock = 0;
+  double speed = 1.0;
+};
+
+class WebPlatform final : public Platform, public ScriptInput {
+ public:
+  explicit WebPlatform(const WebOptions& options);
+
+  // Where the input of the live passes goes.
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
+  // Pacing. Where the clock should be at the page's time now (ms).
+  Millis Target(double now) const;
+  // Restarts the pacing at now with the clock `lag` behind its target.
+  void Rebase(double now, Millis lag);
+  // Takes the page's pause, speed and visibility; false while paused.
+  bool TakePageState(double now);
+  double Speed() const { return speed_; }
+
+  // Moves the page's pending input to where the next pass takes it.
+  void TakeEvents();
+  // Before every live pass: the pass takes the input that came, and reports it.
+  void BeginPass();
+  // Draws the screen onto the canvas when it changed.
+  void PresentIfChanged();
+
+  // A stored session being replayed by the script runner: inputs come from
+  // it, not from the page, and no tone sounds. Unpaced passes give the page a
+  // frame now and then in BeforePass.
+  void SetReplaying(bool replaying);
+  void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
+  void SetMouse(int x, int y, int buttons) override;
+  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
+  bool Unanswered() const override { return unanswered_; }
+  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void BeforePass() override;
+
+  std::string ReadKey() override;
+  int MouseX() override;
+  int MouseY() override;
+  int MouseButtons() override;
+  int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
+
+ protected:
+  void PlayTone(int frequency, Millis ms) override;
+  // The clock has moved on already; the pacing holds the passes back until the
+  // page's time has caught up, which is the wait.
+  void Pause(Millis) override {}
+
+ private:
+  struct Answer {
+    int button;
+    Millis ms;
+  };
+  void MoveLive(int x, int y);
+  void Present(const std::vector<std::uint32_t>& argb);
+
+  double speed_;
+  double origin_ = 0;
+  Millis clockAtOrigin_ = 0;
+  bool replaying_ = false;
+  double sliceEnd_ = 0;
+  unsigned replayPasses_ = 0;
+  InputRecorder* recorder_ = nullptr;
+
+  std::deque<Answer> answers_;
+  bool unanswered_ = false;
+  std::string lastBoxText_;
+  PassInput input_;  // what the page gave, and what the running pass took
+
+  bool redraw_ = false;  // the canvas shows something other than the screen
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace zolmer

@@ -1,0 +1,258 @@
+#include "frontends/window/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "frame/dispatch.h"
+#include "frame/log_failure.h"
+#include "frame/main_loop.h"
+#include "frontends/window/sdl_platform.h"
+#include "model/event_log.h"
+#include "model/next_due.h"
+#include "model/sim.h"
+#include "session/file_lock.h"
+#include "session/recorder.h"
+#include "session/script.h"
+
+namespace zolmer {
+
+namespace {
+
+int NoDisplay(const char* reason) {
+  std::fprintf(stderr, "zolmer: no display available (SDL: %s); use --headless --script FILE to run without a window\n",
+               reason);
+  return 1;
+}
+
+std::uint64_t ChooseSeed(const WindowOptions& options) {
+  std::uint64_t seed = options.seed;
+  if (!options.seedGiven) {
+    std::random_device device;
+    seed = (std::uint64_t{device()} << 32) | device();
+  }
+  return seed;
+}
+
+// What a session starts from: nothing, or a recording to replay or resume;
+// and the files it writes, locked against a second session.
+struct SessionStart {
+  std::optional<Recording> recording;
+  std::uint64_t seed = 0;
+  std::optional<Millis> start;
+  FileLock logLock;
+  FileLock recordingLock;
+};
+
+// The same name in the same folder, however either is spelled.
+bool SameEntry(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  auto entry = [](const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    return (ec ? absolute.parent_path() : folder) / absolute.filename();
+  };
+  return entry(a) == entry(b);
+}
+
+// Refuses a session whose recording would be the log or would move a device
+// or a pipe aside, or whose log or recording another session is writing;
+// status 2 with one line before anything is changed.
+int ClaimSessionFiles(const std::string& logPath, const std::string& recordingPath, bool resume,
+                      SessionStart& session) {
+  std::string why;
+  if (!recordingPath.empty() && SameEntry(recordingPath, logPath)) {
+    std::fprintf(stderr, "zolmer: the recording %s would be the log itself; nothing was changed\n",
+                 recordingPath.c_str());
+    return 2;
+  }
+  if (!recordingPath.empty() && !resume && !MayReplaceFile(recordingPath, why)) {
+    std::fprintf(stderr, "zolmer: will not replace %s with the recording: %s; nothing was changed\n",
+                 recordingPath.c_str(), why.c_str());
+    return 2;
+  }
+  if (!session.logLock.Acquire(logPath, why) ||
+      (!recordingPath.empty() && !session.recordingLock.Acquire(recordingPath, why))) {
+    std::fprintf(stderr, "zolmer: %s; nothing was changed\n", why.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// Reads the recording a replay or resume asks for; status 2 with a message when it cannot.
+int PrepareSession(const WindowOptions& options, const std::string& logPath, SessionStart& session) {
+  session.seed = ChooseSeed(options);
+  std::string path = options.replayPath;
+  if (options.resume) {
+    path = options.resumePath.empty() ? MostRecentRecording(RecordingPathOfLog(logPath)) : options.resumePath;
+    if (path.empty()) {
+      std::fprintf(stderr, "zolmer: there is no recording to resume (%s)\n", RecordingPathOfLog(logPath).c_str());
+      return 2;
+    }
+  }
+  const std::string recordingPath = options.noRecord             ? ""
+                                    : options.resume             ? path
+                                    : options.recordPath.empty() ? RecordingPathOfLog(logPath)
+                                                                 : options.recordPath;
+  if (const int status = ClaimSessionFiles(logPath, recordingPath, options.resume, session); status != 0) return status;
+  if (path.empty()) return 0;
+  std::string err;
+  session.recording = ReadRecording(path, err);
+  if (!session.recording) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 2;
+  }
+  const Recording& rec = *session.recording;
+  // Resuming appends: only to a recording.
+  if (options.resume && !rec.header) {
+    if (rec.fileSize == 0) {
+      std::fprintf(stderr, "zolmer: %s is empty (its session was never recorded): there is nothing to resume\n",
+                   path.c_str());
+    } else {
+      std::fprintf(stderr, "zolmer: %s is not a recording (its first line is not a recording's); nothing was changed\n",
+                   path.c_str());
+    }
+    return 2;
+  }
+  if (rec.partialLine) {
+    std::fprintf(stderr, "zolmer: %s ends in the middle of a line; its %d whole lines are replayed\n", path.c_str(),
+                 rec.wholeLines);
+  }
+  if (options.seedGiven && rec.script.seed && *rec.script.seed != options.seed) {
+    std::fprintf(stderr, "zolmer: --seed %llu disagrees with the seed %llu of %s\n",
+                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(*rec.script.seed),
+                 path.c_str());
+    return 2;
+  }
+  // Like a headless run of the same file.
+  session.seed = rec.script.seed.value_or(options.seedGiven ? options.seed : 1);
+  session.start = rec.script.start.value_or(kHeadlessStartClock);
+  return 0;
+}
+
+// Opens the recording of this session; a session that cannot be recorded
+// still runs, and says so. Returns the reason when it cannot.
+std::string OpenRecording(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
+                          SdlPlatform& io, Recorder& recorder) {
+  std::string err;
+  if (options.resume) {
+    const Recording& rec = *session.recording;
+    // What the resume cuts off (a broken last line, the end of a session) is
+    // kept in a copy first.
+    if (rec.text.size() < rec.fileSize) {
+      const std::string kept = KeepCopy(rec.path, err);
+      if (kept.empty()) return err + "; " + rec.path + " is left as it was";
+      if (options.verbose) std::fprintf(stderr, "the recording as it was is kept as %s\n", kept.c_str());
+    }
+    if (!recorder.Append(rec.path, rec.text.size(), err))
+      return "cannot go on with the recording " + rec.path + ": " + err;
+    return {};
+  }
+  const std::string path = options.recordPath.empty() ? RecordingPathOfLog(logPath) : options.recordPath;
+  if (!recorder.Create(path, err)) return "cannot record the session in " + path + ": " + err;
+  if (options.verbose && !recorder.KeptPrevious().empty()) {
+    std::fprintf(stderr, "the previous recording is kept as %s\n", recorder.KeptPrevious().c_str());
+  }
+  if (session.recording) {
+    // A replay's new recording begins with what was replayed.
+    recorder.Raw(session.recording->text);
+  } else {
+    recorder.Header(options.version, io.DateText() + " " + io.TimeText(), io.Seed(), io.StartClock());
+  }
+  return {};
+}
+
+void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason) {
+  const std::string text = "De sessie wordt niet meer opgenomen: " + reason + ".";
+  std::fprintf(stderr, "zolmer: %s\n", text.c_str());
+  LogEvent(sim, 0, text);
+  io.Notify(text);
+}
+
+int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
+        const EventSource& eventSource) {
+  SdlPlatform io(options, session.seed, session.start);
+  if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
+  if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(io.Seed()));
+  io.eventSource = eventSource;
+  io.SetQuitQuestion(kQuitQuestion, kQuitButtons);
+  auto sim = std::make_unique<Sim>(io, logPath);
+  StartUp(*sim);
+  if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
+  io.SetNextDue([&sim] { return NextDueClock(*sim); });
+
+  Recorder recorder;
+  recorder.Attach(*sim);
+  auto openRecording = [&] {
+    return options.noRecord ? std::string() : OpenRecording(options, logPath, session, io, recorder);
+  };
+  // A resume cuts its recording only once the catch-up has found it sound.
+  std::string notRecorded = options.resume ? "" : openRecording();
+  if (session.recording) {
+    io.SetInputSource(options.resume ? InputSource::kCatchUp : InputSource::kReplay);
+    const auto begun = std::chrono::steady_clock::now();
+    const int status = RunScript(*sim, io, session.recording->script);
+    if (options.verbose) {
+      std::fprintf(stderr, "replayed %s in %.3f s\n", session.recording->path.c_str(),
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+    }
+    // Quit with "Ja" during it, the program ends as by END.
+    if (io.QuitConfirmed()) sim->quitConfirmed = true;
+    if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+    io.SetInputSource(InputSource::kOperator);
+  }
+  if (options.resume) notRecorded = openRecording();
+  recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+  if (recorder.Active()) io.SetRecorder(&recorder);
+  bool failureReported = false;
+  if (!options.noRecord && !notRecorded.empty()) {
+    ReportRecordingFailure(*sim, io, notRecorded);
+    failureReported = true;
+  }
+  while (!io.ExitRequested()) {
+    io.PaceBeforePass();
+    if (!failureReported && !recorder.Failure().empty()) {
+      ReportRecordingFailure(*sim, io, recorder.Failure());
+      failureReported = true;
+    }
+    RunPass(*sim);
+    OfferStopAfterLogFailure(*sim);
+  }
+  recorder.End(io.Clock());
+  return Shutdown(*sim, io.ExitCode());
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options, const EventSource& eventSource) {
+  // A recording that cannot be replayed is said so before any window opens.
+  const std::string logPath = options.logPath.empty() ? std::string(kDefaultLogPath) : options.logPath;
+  SessionStart session;
+  if (const int status = PrepareSession(options, logPath, session); status != 0) return status;
+  // Ctrl+C in the terminal keeps its usual meaning instead of becoming a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int status = NoDisplay(SDL_GetError());
+    SDL_Quit();
+    return status;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window
+  // nobody can see is no window, unless such a driver was asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    return NoDisplay(("only the " + driver + " video driver is available").c_str());
+  }
+  int status = Run(options, logPath, session, eventSource);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace zolmer
