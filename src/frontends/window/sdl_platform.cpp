@@ -391,6 +391,16 @@ void SdlPlatform::Block(Millis ms) {
   const Millis lag = pacer_.Lag(start, Clock() - ms);
   auto end = start + pacer_.WallLength(ms);
   for (auto now = start; now < end; now = WallClock::now()) {
+    // A replay's box or wait may stand long: its quit question comes at once,
+    // and the time it stands open is not part of the wait.
+    if (quitWanted_ && source_ == InputSource::kReplay) {
+      quitWanted_ = false;
+      const std::vector<std::uint32_t> shown = *shown_;
+      if (AskQuit()) return;
+      Show(shown);
+      end += WallClock::now() - now;
+      continue;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
     if (left < 1) {
       std::this_thread::sleep_until(end);
