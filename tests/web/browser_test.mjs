@@ -11,6 +11,10 @@ import zlib from 'node:zlib';
 
 import { H, W, check, finish, launch, sleep } from './common.mjs';
 
+// A recording may write no files; the test makes it a script of its own,
+// with a line before the recording's header, that dumps the state at its end.
+const asOwnScript = (recording, dump) => '# the browser test\'s replay\n' + recording + 'dump ' + dump + '\n';
+
 const [url, zolmer, outDir] = process.argv.slice(2);
 if (!url || !zolmer || !outDir) {
   console.error('usage: node browser_test.mjs URL ZOLMER_BINARY OUT_DIR');
@@ -266,7 +270,7 @@ try {
   const replayLog = path.join(outDir, 'replay.log');
   const replayDump = path.join(outDir, 'replay.json');
   const replayScript = path.join(outDir, 'replay.script');
-  fs.writeFileSync(replayScript, recording + 'dump ' + replayDump + '\n');
+  fs.writeFileSync(replayScript, asOwnScript(recording, replayDump));
   let replayed = '';
   let dumped = '';
   try {
@@ -323,7 +327,7 @@ try {
   const goneOnLog = await page.evaluate(() => window.zolmer.log());
   const goneOnDump = await page.evaluate(() => window.zolmer.dump());
   const goneOnRec = await page.evaluate(() => window.zolmer.recording());
-  fs.writeFileSync(replayScript, goneOnRec + 'dump ' + replayDump + '\n');
+  fs.writeFileSync(replayScript, asOwnScript(goneOnRec, replayDump));
   try {
     execFileSync(zolmer, ['--headless', '--script', replayScript, '--log', replayLog], { stdio: 'inherit' });
     replayed = fs.readFileSync(replayLog, 'utf8');

@@ -221,6 +221,23 @@ try {
     await context.close();
   }
 
+  // --- The speed keys come back to 1x from either end ---------------------------------------
+  {
+    const context = await browser.createBrowserContext();
+    const page = await open(context, '?seed=4&speed=1000');
+    const seen = [];
+    for (let i = 0; i < 10; i++) {
+      await press(page, 'F7');
+      seen.push((await statusOf(page)).match(/speed ([0-9.]+)x/)?.[1]);
+    }
+    await press(page, 'F8');
+    await press(page, 'F8');
+    const up = (await statusOf(page)).match(/speed ([0-9.]+)x/)?.[1];
+    check('F7 from 1000x steps along the powers of two down to 1x, and F8 up again',
+      seen.join(' ') === '512 256 128 64 32 16 8 4 2 1' && up === '4', `F7: ${seen.join(' ')}; then F8 twice: ${up}`);
+    await context.close();
+  }
+
   // --- A stored recording cut mid-line, or one that does not replay ------------------------
   {
     const context = await browser.createBrowserContext();

@@ -29,6 +29,18 @@ function randomSeed() {
 
 function clampSpeed(speed) { return Math.min(MAX_SPEED, Math.max(MIN_SPEED, speed)); }
 
+// F7 and F8 keep to the powers of two from 1/8 to 1024, as the window's do, so
+// 1x is always reached again; a speed between two goes to the next one its way
+// and an end never moves the other way.
+const SLOWEST_KEY_SPEED = 1 / 8;
+const FASTEST_KEY_SPEED = 1024;
+function stepSpeed(speed, faster) {
+  const atOrBelow = 2 ** Math.floor(Math.log2(speed));
+  if (faster) return Math.max(speed, Math.min(atOrBelow * 2, FASTEST_KEY_SPEED));
+  const below = atOrBelow < speed ? atOrBelow : atOrBelow / 2;
+  return Math.min(speed, Math.max(below, SLOWEST_KEY_SPEED));
+}
+
 // --- The stored session ---------------------------------------------------
 
 // Session n of this browser is kept under SESSION_KEY (n = 1) or SESSION_KEY.n.
@@ -375,8 +387,7 @@ function onKeyDown(e) {
     return;
   }
   if (key === 'F7' || key === 'F8') {
-    page.speed = clampSpeed(key === 'F7' ? page.speed / 2 : page.speed * 2);
-    page.speed = Math.round(page.speed * 1000) / 1000;
+    page.speed = stepSpeed(page.speed, key === 'F8');
     save();
     showStatus();
     return;
