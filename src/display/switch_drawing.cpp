@@ -63,8 +63,10 @@ LegColours ChooseColours(Sim& sim, int w) {
   }
   if (st.SwitchActualPosition[w] != st.SwitchPosition[w]) {
     // A due time already set is kept, also one left from a movement that was
-    // commanded back before it completed.
-    if (st.SwitchMoveDue[w] == 0) st.SwitchMoveDue.Set(w, sim.io.Clock() + kMoveBase + sim.io.Random(kMoveSpread));
+    // commanded back before it completed; setting it again brings it back
+    // under the timer step's bound, which leaves such a time out meanwhile.
+    st.SwitchMoveDue.Set(
+        w, st.SwitchMoveDue[w] != 0 ? st.SwitchMoveDue[w] : sim.io.Clock() + kMoveBase + sim.io.Random(kMoveSpread));
     return {ColourGrey, ColourGreenBlink, ColourGrey};
   }
   if (st.SwitchRouteLock[w] == 0) {

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "model/shared_numbers.h"
+
 namespace zolmer {
 
 namespace {
 
-// The communications tab; its calls ring only while another tab is shown.
-constexpr int kCommunicationsTab = 5;
+// The bound of a due table; other tables hold no times.
+template <typename Table>
+Millis EarliestOf(const Table&) {
+  return kNothingDue;
+}
+template <int Count, bool AnyNonZero>
+Millis EarliestOf(const DueTable<Count, AnyNonZero>& table) {
+  return table.Earliest();
+}
 
 }  // namespace
 
@@ -15,37 +24,25 @@ Millis NextDueClock(const Sim& sim) {
   const Station& st = sim.st;
   const Millis now = sim.io.Clock();
   const Millis next = now + 1;
-  if ((st.RouteRequestReady == 1 && st.RouteMode != 0) || st.RepairState == 1 || st.NoticeMode != 0 ||
-      st.MessageKind != 0 || st.EditDialogRequest != 0 || st.CommState == 1 ||
-      (st.CommState == 2 && st.ActiveTab == kCommunicationsTab)) {
-    return next;
-  }
+  bool work = false;
   Millis due = kNothingDue;
   // A time t is acted on by the first pass whose clock is above it; one the
   // clock has jumped past within a pass (a tone) by the next pass.
   const auto consider = [&](Millis t) {
     if (t != kNothingDue) due = std::min(due, std::max(t + 1, next));
   };
-  consider(st.BlinkDue);
-  consider(st.NextSecondDue);
-  if (st.SwitchMoveDue.Earliest() >= now) {
-    consider(st.SwitchMoveDue.Earliest());
-  } else {
-    // A time left from a movement commanded back stays without effect.
-    for (int w = 1; w <= kSwitchCount; ++w) {
-      if (st.SwitchMoveDue[w] != 0 && st.SwitchPosition[w] != st.SwitchActualPosition[w]) consider(st.SwitchMoveDue[w]);
-    }
-  }
-  consider(st.SwitchLockUntil.Earliest());
-  consider(st.SignalEndReleaseTime.Earliest());
-  consider(st.SignalReleaseTime.Earliest());
-  consider(st.SectionEnterDue.Earliest());
-  consider(st.SwitchEnterDue.Earliest());
-  consider(st.SwitchLeaveDue.Earliest());
-  consider(st.SectionLeaveDue.Earliest());
-  if (st.CommState == 0 && st.CommDue > 0) consider(st.CommDue);
-  if (st.CommRinging == 1 && st.ActiveTab != kCommunicationsTab) consider(st.CommNextRing);
-  if (st.RepairState == 2 && st.RepairEndTime > 0) consider(st.RepairEndTime);
+#define ZOLMER_WAKE_WORK(condition) work = work || (condition);
+#define ZOLMER_WAKE_AT(condition, time) \
+  if (condition) consider(time);
+  ZOLMER_WAKES(ZOLMER_WAKE_WORK, ZOLMER_WAKE_AT)
+#undef ZOLMER_WAKE_WORK
+#undef ZOLMER_WAKE_AT
+  if (work) return next;
+#define ZOLMER_WAKE_TABLE(type, name, table) consider(EarliestOf(st.name));
+  ZOLMER_SECTION_FIELDS(ZOLMER_WAKE_TABLE)
+  ZOLMER_SIGNAL_FIELDS(ZOLMER_WAKE_TABLE)
+  ZOLMER_SWITCH_FIELDS(ZOLMER_WAKE_TABLE)
+#undef ZOLMER_WAKE_TABLE
   return std::max(due, next);
 }
 

@@ -53,7 +53,8 @@ inline constexpr Millis kNothingDue = std::numeric_limits<Millis>::max();
 // bound at or below every such time in rows 1 to Count, so the sweep can be
 // skipped while the clock has not passed it. Writes go through Set, which
 // lowers the bound; Sweep owns the skip, the sweep and making the bound exact
-// again afterwards, so no step can forget either.
+// again afterwards, so no step can forget either. NextDueClock reads the bound
+// of every table of the field lists below.
 template <int Count, bool AnyNonZero = false>
 class DueTable {
  public:
@@ -72,22 +73,21 @@ class DueTable {
   // The earliest time a sweep can act on, kNothingDue for none.
   Millis Earliest() const { return earliest_; }
   // Calls row(i) for rows 1 to Count unless the bound says none is due at
-  // clock; open runs it regardless.
+  // clock; open runs it regardless. A row the sweep left pending below the
+  // clock it ran at was passed over (a switch movement commanded back): it is
+  // left out of the bound until it is Set again, so the sweep does not run
+  // every pass for it.
   template <typename Row>
   void Sweep(bool open, Millis clock, Row&& row) {
     if (!open && NoneDue(clock)) return;
     for (int i = 1; i <= Count; ++i) row(i);
-    Refresh();
-  }
-
- private:
-  void Refresh() {
     earliest_ = kNothingDue;
     for (std::size_t i = 1; i < v_.size(); ++i) {
-      if (Pending(v_[i]) && v_[i] < earliest_) earliest_ = v_[i];
+      if (Pending(v_[i]) && v_[i] >= clock && v_[i] < earliest_) earliest_ = v_[i];
     }
   }
 
+ private:
  public:
   void Clear() {
     v_.fill(0);
@@ -328,6 +328,26 @@ class Tracked {
   X(Millis, IncidentDue, 0)                                           \
   X(std::string, IncidentLine1, "")                                   \
   X(std::string, IncidentLine2, "")
+
+// What a step acts on by itself beside the due tables, next to the fields it
+// reads: WORK(condition) for work a step finds in the next pass, AT(condition,
+// time) for a clock time a step acts after. NextDueClock is made from this
+// list and from every due table of the field lists above, so a new one is
+// added here and nowhere else.
+#define ZOLMER_WAKES(WORK, AT)                                                   \
+  WORK(st.RouteRequestReady == 1 && st.RouteMode != 0)                           \
+  WORK(st.RepairState == 1)                                                      \
+  WORK(st.NoticeMode != 0)                                                       \
+  WORK(st.MessageKind != 0)                                                      \
+  WORK(st.EditDialogRequest != 0)                                                \
+  WORK(st.CommState == 1)                                                        \
+  /* a call rings only while another tab is shown */                             \
+  WORK(st.CommState == 2 && st.ActiveTab == kCommunicationsTab)                  \
+  AT(true, st.BlinkDue)                                                          \
+  AT(true, st.NextSecondDue)                                                     \
+  AT(st.CommState == 0 && st.CommDue > 0, st.CommDue)                            \
+  AT(st.CommRinging == 1 && st.ActiveTab != kCommunicationsTab, st.CommNextRing) \
+  AT(st.RepairState == 2 && st.RepairEndTime > 0, st.RepairEndTime)
 
 // The plan lines that may enter at an edge of the layout in this minute, in
 // line order, kept by the edge traffic step; valid while the plan's writes and
