@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/palette.h"
+#include "plan/show_tab.h"
 #include "support/screen_text.h"
 #include "support/test_sim.h"
 
