@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "display/describer.h"
 #include "display/switch_drawing.h"
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
-#include "trains/describer.h"
 
 namespace {
 

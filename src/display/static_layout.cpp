@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "display/describer.h"
 #include "display/glyphs.h"
+#include "display/message_line.h"
 #include "display/palette.h"
+#include "display/prompt_line.h"
 #include "display/switch_drawing.h"
-#include "interlocking/prompt.h"
-#include "plan/message_line.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

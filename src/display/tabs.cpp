@@ -7,15 +7,10 @@
 #include "display/palette.h"
 #include "model/builtin_tables.h"
 #include "model/shared_numbers.h"
-#include "plan/communications.h"
-#include "plan/info_tabs.h"
-#include "plan/process_plan.h"
 #include "platform/font.h"
 
 namespace zolmer {
 namespace {
-
-constexpr Millis kAutoReturnDelay = 15000;
 
 struct ClickRange {
   int left;
@@ -34,34 +29,6 @@ constexpr std::array<ClickRange, kTabCount> kTabClickRanges{{
     {586, 630},
 }};
 
-void DrawTabContents(Sim& sim) {
-  switch (sim.st.ActiveTab) {
-    case kPlanTab:
-      DrawPlanTab(sim);
-      break;
-    case kOrdersTab:
-      DrawOrdersTab(sim);
-      break;
-    case kBlockingsTab:
-      DrawBlockingsTab(sim);
-      break;
-    case kFaultsTab:
-      DrawFaultsTab(sim);
-      break;
-    case kCommunicationsTab:
-      DrawCommunicationsTab(sim);
-      break;
-    case kHelpTab:
-      DrawHelpTab(sim);
-      break;
-    case kSimTab:
-      DrawSimTab(sim);
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 void LoadButtons(Sim& sim) {
@@ -76,8 +43,8 @@ void LoadButtons(Sim& sim) {
   }
 }
 
-void ShowTab(Sim& sim) {
-  Station& st = sim.st;
+void DrawTabBar(Sim& sim) {
+  const Station& st = sim.st;
   Screen& screen = sim.io.screen;
   ResetReader(sim, Table::TabPositions);
   int right = 0;
@@ -100,19 +67,6 @@ void ShowTab(Sim& sim) {
   screen.SetColour(ColourWhite, ColourGrey);
   screen.Plot(right + 2, 260);
   screen.LineTo(639, 260);
-
-  // Orders and help never change while shown, so they are drawn only when chosen.
-  const int tab = st.ActiveTab;
-  const bool everyTime =
-      tab == kPlanTab || tab == kBlockingsTab || tab == kFaultsTab || tab == kCommunicationsTab || tab == kSimTab;
-  if (!everyTime && tab == st.LastShownTab) return;
-  if (tab != kPlanTab) {
-    st.AutoReturnTime = sim.io.Clock() + kAutoReturnDelay;
-    screen.SetColour(ColourGrey, ColourGrey);
-    screen.FilledBox(1, 261, 638, 478);
-  }
-  DrawTabContents(sim);
-  st.LastShownTab = tab;
 }
 
 int ButtonWidth(const Station& st, int i) {

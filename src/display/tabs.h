@@ -1,4 +1,4 @@
-// The tab bar, the automatic return to the process plan, and the push buttons.
+// The tab bar and the push buttons.
 #pragma once
 
 #include "model/shared_numbers.h"
@@ -7,7 +7,9 @@
 namespace zolmer {
 
 void LoadButtons(Sim& sim);
-void ShowTab(Sim& sim);
+// The outlines of the tab bar, with the active tab open towards the panel.
+// What the panel below shows is the plan's (ShowTab).
+void DrawTabBar(Sim& sim);
 void DrawButton(Sim& sim, int i);
 // 8 x (signs of the label + 2) + 10.
 int ButtonWidth(const Station& st, int i);

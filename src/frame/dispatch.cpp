@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "display/describer.h"
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "display/switch_drawing.h"
 #include "display/tabs.h"
@@ -13,9 +15,8 @@
 #include "plan/communications.h"
 #include "plan/edit_dialogs.h"
 #include "plan/info_tabs.h"
-#include "plan/message_line.h"
 #include "plan/process_plan.h"
-#include "trains/describer.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {
@@ -139,7 +140,11 @@ void BlockingClick(Sim& sim, int x, int y) {
   const int g = SignalAt(sim.st, x, y);
   if (g == 0) return;
   sim.st.BlockingSignal = g;
-  ToggleBlocking(sim);
+  // The tab shown (a list of the blockings, or the plan) is drawn between the
+  // change and its announcement.
+  if (!ToggleBlocking(sim)) return;
+  ShowTab(sim);
+  AnnounceBlocking(sim);
 }
 
 // A panel button reaches from its left edge to the panel's right edge; the

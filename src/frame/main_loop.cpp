@@ -1,11 +1,14 @@
 #include "frame/main_loop.h"
 
+#include "display/describer.h"
 #include "display/glyphs.h"
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "display/static_layout.h"
 #include "display/switch_drawing.h"
 #include "display/tabs.h"
 #include "frame/dispatch.h"
+#include "frame/sim_clock.h"
 #include "interlocking/repair.h"
 #include "interlocking/route_request.h"
 #include "interlocking/signals.h"
@@ -17,10 +20,8 @@
 #include "plan/communications.h"
 #include "plan/edit_dialogs.h"
 #include "plan/incident.h"
-#include "plan/message_line.h"
 #include "plan/plan_execution.h"
-#include "trains/describer.h"
-#include "trains/sim_clock.h"
+#include "plan/show_tab.h"
 #include "trains/train_movement.h"
 
 namespace zolmer {

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "display/tabs.h"
-#include "interlocking/prompt.h"
+#include "display/describer.h"
+#include "display/prompt_line.h"
 #include "model/reporting.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {
@@ -17,23 +16,28 @@ bool IsPSignal(int g) {
 
 }  // namespace
 
-void ToggleBlocking(Sim& sim) {
+bool ToggleBlocking(Sim& sim) {
   Station& st = sim.st;
   const int g = st.BlockingSignal;
-  const std::string number = std::to_string(st.SignalNumber[g]);
   if (IsPSignal(g)) {
     // The mode stays on so that another signal can be clicked.
-    PostMessage(sim, kMessageError, "Sein " + number + " is een P-Sein en is NIET te verhinderen");
-    return;
+    PostMessage(sim, kMessageError,
+                "Sein " + std::to_string(st.SignalNumber[g]) + " is een P-Sein en is NIET te verhinderen");
+    return false;
   }
   int& blocking = st.BlockingMode == 1 ? st.SignalBlockedTo[g] : st.SignalBlockedFrom[g];
   blocking = blocking == 0 ? 1 : 0;
   st.BlockingPlaced = blocking;
-  ShowTab(sim);
+  return true;
+}
+
+void AnnounceBlocking(Sim& sim) {
+  Station& st = sim.st;
+  const int g = st.BlockingSignal;
   DrawSignal(sim, g);
-  PostNotice(
-      sim, kNoticeNormal,
-      "Bij sein " + number + " is een verhindering " + (st.BlockingPlaced == 0 ? "verwijderd." : "aangebracht."));
+  PostNotice(sim, kNoticeNormal,
+             "Bij sein " + std::to_string(st.SignalNumber[g]) + " is een verhindering " +
+                 (st.BlockingPlaced == 0 ? "verwijderd." : "aangebracht."));
   ClearPrompt(sim);
   st.BlockingMode = 0;
   st.BlockingSignal = 0;

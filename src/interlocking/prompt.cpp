@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "display/describer.h"
 #include "display/palette.h"
-#include "trains/describer.h"
+#include "display/prompt_line.h"
 
 namespace zolmer {
 namespace {
@@ -38,7 +39,6 @@ void ConvertToOccupiedEntry(Sim& sim) {
 
 void ShowPrompt(Sim& sim) {
   Station& st = sim.st;
-  Screen& screen = sim.io.screen;
   int lineColour = ColourGrey;
   switch (st.PromptKind) {
     case 0:
@@ -54,12 +54,7 @@ void ShowPrompt(Sim& sim) {
     default:
       break;
   }
-  screen.SetColour(lineColour, lineColour);
-  screen.FilledBox(159, 216, 638, 229);
-  screen.SetColour(ColourWhite, lineColour);
-  screen.TextAt(160, 226, st.PromptText);
-  st.PromptKind = 0;
-  st.PromptText.clear();
+  DrawPromptLine(sim, lineColour);
 }
 
 void DrawRouteModeLabel(Sim& sim) {
@@ -81,11 +76,6 @@ void DrawRouteModeLabel(Sim& sim) {
   screen.FilledBox(62, 216, 158, 229);
   screen.SetColour(ColourWhite, ColourGrey);
   screen.TextAt(63, 226, st.RouteModeLabel);
-}
-
-void ClearPrompt(Sim& sim) {
-  sim.st.PromptKind = 0;
-  ShowPrompt(sim);
 }
 
 }  // namespace zolmer

@@ -1,4 +1,4 @@
-// The first status line: the route-mode label and the prompt.
+// The first status line: the route-mode label and which prompt to show.
 #pragma once
 
 #include "model/sim.h"
@@ -6,8 +6,6 @@
 namespace zolmer {
 
 void ShowPrompt(Sim& sim);
-// Prompt kind 0: the line is emptied.
-void ClearPrompt(Sim& sim);
 void DrawRouteModeLabel(Sim& sim);
 
 }  // namespace zolmer

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/switch_drawing.h"
 #include "interlocking/signals.h"
 #include "model/reporting.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 

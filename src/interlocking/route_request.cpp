@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/palette.h"
+#include "display/prompt_line.h"
 #include "display/switch_drawing.h"
 #include "interlocking/prompt.h"
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/switch_drawing.h"
 #include "interlocking/route_setting.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <string>
 
+#include "display/describer.h"
 #include "display/palette.h"
 #include "display/print.h"
 #include "display/tabs.h"
 #include "model/builtin_tables.h"
 #include "model/reporting.h"
 #include "plan/plan_table.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/palette.h"
 #include "display/print.h"
-#include "display/tabs.h"
-#include "interlocking/prompt.h"
+#include "display/prompt_line.h"
 #include "interlocking/route_tables.h"
 #include "model/reporting.h"
 #include "plan/process_plan.h"
-#include "trains/describer.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {

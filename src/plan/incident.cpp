@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/palette.h"
-#include "display/tabs.h"
 #include "plan/communications.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {

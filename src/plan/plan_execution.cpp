@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "display/tabs.h"
+#include "display/message_line.h"
 #include "interlocking/route_request.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
-#include "plan/message_line.h"
 #include "plan/plan_table.h"
 #include "plan/process_plan.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {

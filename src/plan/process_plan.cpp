@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/describer.h"
 #include "display/palette.h"
 #include "display/print.h"
+#include "display/prompt_line.h"
 #include "display/tabs.h"
-#include "interlocking/prompt.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
 #include "plan/edit_dialogs.h"
 #include "plan/plan_table.h"
+#include "plan/show_tab.h"
 #include "plan/split_combine.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

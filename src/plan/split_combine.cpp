@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "display/describer.h"
 #include "display/palette.h"
-#include "interlocking/prompt.h"
+#include "display/prompt_line.h"
 #include "model/reporting.h"
 #include "plan/process_plan.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

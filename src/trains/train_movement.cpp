@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "display/describer.h"
 #include "display/switch_drawing.h"
-#include "display/tabs.h"
-#include "trains/describer.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {

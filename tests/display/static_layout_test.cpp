@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/glyphs.h"
 #include "display/palette.h"
 #include "display/screen_probe.h"
@@ -11,7 +12,6 @@
 #include "model/builtin_tables.h"
 #include "model/create_tables.h"
 #include "support/test_sim.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "display/describer.h"
+#include "display/message_line.h"
 #include "display/palette.h"
-#include "display/tabs.h"
 #include "interlocking/prompt.h"
-#include "plan/message_line.h"
+#include "plan/show_tab.h"
 #include "support/screen_text.h"
 #include "support/test_sim.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "display/message_line.h"
 #include "interlocking/blockings.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/repair.h"
 #include "interlocking/route_indication.h"
-#include "plan/message_line.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {
@@ -15,7 +16,10 @@ using testing::TestSim;
 void Toggle(TestSim& t, int mode, int g) {
   t.st().BlockingMode = mode;
   t.st().BlockingSignal = g;
-  ToggleBlocking(*t.sim);
+  // As a click in blocking mode does it.
+  if (!ToggleBlocking(*t.sim)) return;
+  ShowTab(*t.sim);
+  AnnounceBlocking(*t.sim);
 }
 
 TEST(Blockings, PlaceRefuseAndRemove) {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "display/describer.h"
 #include "display/palette.h"
 #include "support/screen_text.h"
 #include "support/test_sim.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "display/message_line.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/route_tables.h"
-#include "plan/message_line.h"
 
 namespace zolmer {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/message_line.h"
 #include "interlocking/interlocking_fixture.h"
-#include "plan/message_line.h"
 
 namespace zolmer {
 namespace {

@@ -1,8 +1,9 @@
 // The dependency rule of the source tree, read from the #include lines, by
-// folder: platform <- model <- display, interlocking, trains, plan <- frame <-
-// session <- frontends <- main.cpp. Among the four subsystems only the headers
-// that offer drawing entry points (and the two route look-ups the plan makes)
-// are shared; among the front ends each back end takes only from shared/.
+// folder: platform <- model <- display <- interlocking <- plan <- trains <-
+// frame <- session <- frontends <- main.cpp. Every subsystem draws through
+// display/; above it a subsystem takes from a lower one only the few headers
+// listed below. Among the front ends each back end takes only from shared/.
+// The folders, with every include as an edge, form no cycle.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Layer { kPlatform, kModel, kSubsystem, kFrame, kSession, kFrontends, kMain, kUnknown };
+enum Layer {
+  kPlatform,
+  kModel,
+  kDisplay,
+  kInterlocking,
+  kPlan,
+  kTrains,
+  kFrame,
+  kSession,
+  kFrontends,
+  kMain,
+  kUnknown
+};
 
 std::string Stem(const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -40,31 +53,28 @@ Layer LayerOf(const std::string& path) {
   if (folder == "platform") return kPlatform;
   // The built-in tables are data of the model.
   if (folder == "model" || folder == "data") return kModel;
-  if (folder == "display" || folder == "interlocking" || folder == "trains" || folder == "plan") return kSubsystem;
+  if (folder == "display") return kDisplay;
+  if (folder == "interlocking") return kInterlocking;
+  if (folder == "plan") return kPlan;
+  if (folder == "trains") return kTrains;
   if (folder == "frame") return kFrame;
   if (folder == "session") return kSession;
   if (folder == "frontends") return kFrontends;
   return kUnknown;
 }
 
-// Headers one subsystem may take from another, and what they offer.
+bool IsSubsystem(Layer layer) {
+  return layer == kInterlocking || layer == kPlan || layer == kTrains;
+}
+
+// Headers a subsystem may take from a lower one, and what they offer.
 const std::map<std::string, std::string>& SharedSubsystemHeaders() {
   static const std::map<std::string, std::string> headers{
-      {"display/glyphs.h", "drawing"},
-      {"display/palette.h", "colours"},
-      {"display/print.h", "PrintAt"},
-      {"display/static_layout.h", "drawing"},
-      {"display/switch_drawing.h", "DrawSwitch"},
-      {"display/tabs.h", "ShowTab, DrawButton"},
-      {"interlocking/prompt.h", "ShowPrompt, ClearPrompt, DrawRouteModeLabel"},
-      {"trains/describer.h", "DrawTrainNumber, DrawSignal, DrawFramed"},
-      {"plan/message_line.h", "ShowNotice"},
-      {"plan/process_plan.h", "the plan tab ShowTab draws"},
-      {"plan/info_tabs.h", "the information tabs ShowTab draws"},
-      {"plan/communications.h", "the communications tab and its label"},
       // A plan line is carried out as a route request and checked against the route table.
       {"interlocking/route_request.h", "RequestPath"},
       {"interlocking/route_tables.h", "FindRoute"},
+      // A train that enters by its plan line shows the plan again at once.
+      {"plan/show_tab.h", "ShowTab"},
   };
   return headers;
 }
@@ -82,9 +92,8 @@ std::string Violation(const std::string& file, const std::string& header) {
   if (from == kFrontends && to == kFrontends && BackEnd(header) != "shared" && BackEnd(file) != BackEnd(header)) {
     return "a back end takes from another back end instead of from shared/";
   }
-  if (from == kSubsystem && to == kSubsystem && Folder(file) != Folder(header) &&
-      !SharedSubsystemHeaders().contains(header)) {
-    return "a subsystem reaches into another beyond its drawing entry points";
+  if (IsSubsystem(from) && IsSubsystem(to) && from != to && !SharedSubsystemHeaders().contains(header)) {
+    return "a subsystem reaches into a lower one beyond its shared headers";
   }
   return "";
 }
@@ -124,7 +133,7 @@ TEST(IncludeRule, TheRuleRefusesWhatItShould) {
       {"model/station.h", "platform/clock.h", true},
       {"model/station.h", "platform/platform.h", false},
       {"model/sim.h", "platform/platform.h", true},
-      {"model/event_log.cpp", "plan/message_line.h", false},
+      {"model/event_log.cpp", "display/message_line.h", false},
       {"platform/screen.cpp", "model/sim.h", false},
       {"platform/platform.cpp", "frontends/shared/pacing.h", false},
       {"frontends/window/sdl_platform.h", "frontends/window/window.h", true},
@@ -136,11 +145,21 @@ TEST(IncludeRule, TheRuleRefusesWhatItShould) {
       {"session/script.cpp", "frame/main_loop.h", true},
       {"session/script.cpp", "frontends/headless/headless_platform.h", false},
       {"frame/main_loop.cpp", "session/script.h", false},
-      {"interlocking/blockings.cpp", "trains/describer.h", true},
+      {"interlocking/blockings.cpp", "display/describer.h", true},
       {"interlocking/blockings.cpp", "plan/edit_dialogs.h", false},
+      {"interlocking/blockings.cpp", "plan/show_tab.h", false},
+      {"display/static_layout.cpp", "interlocking/prompt.h", false},
+      {"display/tabs.cpp", "plan/process_plan.h", false},
+      {"display/describer.cpp", "trains/train_movement.h", false},
       {"plan/process_plan.cpp", "frame/dispatch.h", false},
       {"plan/edit_dialogs.cpp", "plan/process_plan.h", true},
-      {"trains/sim_clock.cpp", "display/tabs.h", true},
+      {"plan/edit_dialogs.cpp", "interlocking/route_tables.h", true},
+      {"plan/edit_dialogs.cpp", "interlocking/signals.h", false},
+      {"plan/process_plan.cpp", "trains/train_movement.h", false},
+      {"trains/train_movement.cpp", "plan/show_tab.h", true},
+      {"trains/train_movement.cpp", "plan/process_plan.h", false},
+      {"trains/train_movement.cpp", "display/tabs.h", true},
+      {"frame/sim_clock.cpp", "plan/show_tab.h", true},
       {"frame/dispatch.cpp", "frame/main_loop.h", true},
       {"main.cpp", "frontends/window/window.h", true},
       {"tools/x.cpp", "model/sim.h", false},
@@ -178,6 +197,65 @@ TEST(IncludeRule, FrameHasNoCycle) {
     }
   }
   for (const auto& [a, b] : edges) EXPECT_FALSE(edges.contains({b, a})) << a << " and " << b << " include each other";
+}
+
+// folder/x.cpp -> folder, frontends/window/x.cpp -> frontends/window, main.cpp -> "".
+std::string Directory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// Every folder that `from` reaches by one or more includes.
+std::set<std::string> Reach(const Graph& graph, const std::string& from) {
+  std::set<std::string> seen;
+  std::vector<std::string> open{from};
+  while (!open.empty()) {
+    const std::string at = open.back();
+    open.pop_back();
+    const auto edges = graph.find(at);
+    if (edges == graph.end()) continue;
+    for (const std::string& to : edges->second) {
+      if (seen.insert(to).second) open.push_back(to);
+    }
+  }
+  return seen;
+}
+
+// Pairs of folders that reach each other, each pair once.
+std::vector<std::pair<std::string, std::string>> Cycles(const Graph& graph) {
+  std::map<std::string, std::set<std::string>> reach;
+  for (const auto& [folder, edges] : graph) reach[folder] = Reach(graph, folder);
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const auto& [a, reached] : reach) {
+    for (const std::string& b : reached) {
+      if (a < b && reach.contains(b) && reach[b].contains(a)) found.emplace_back(a, b);
+    }
+  }
+  return found;
+}
+
+TEST(FolderGraph, CyclesAreFoundThroughAnyNumberOfFolders) {
+  const Graph chain{{"a", {"b"}}, {"b", {"c"}}, {"c", {}}};
+  EXPECT_TRUE(Cycles(chain).empty());
+  const Graph loop{{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}};
+  const std::vector<std::pair<std::string, std::string>> expected{{"a", "b"}, {"a", "c"}, {"b", "c"}};
+  EXPECT_EQ(Cycles(loop), expected);
+}
+
+TEST(FolderGraph, TheFoldersOfTheSourceTreeFormNoCycle) {
+  Graph graph;
+  for (const Include& inc : IncludesOf(ZOLMER_SOURCE_DIR)) {
+    if (inc.angled) continue;
+    const std::string from = Directory(inc.file);
+    const std::string to = Directory(inc.header);
+    if (from != to) graph[from].insert(to);
+  }
+  ASSERT_TRUE(graph.contains("display")) << "no includes found";
+  for (const auto& [a, b] : Cycles(graph)) {
+    ADD_FAILURE() << a << "/ and " << b << "/ reach each other through their includes";
+  }
 }
 
 }  // namespace

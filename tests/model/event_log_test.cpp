@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "frame/dispatch.h"
+#include "frame/sim_clock.h"
 #include "support/test_sim.h"
-#include "trains/sim_clock.h"
 
 namespace zolmer {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "display/screen_probe.h"
-#include "display/tabs.h"
 #include "frame/dispatch.h"
 #include "plan/incident.h"
-#include "plan/message_line.h"
 #include "plan/recording_sim.h"
+#include "plan/show_tab.h"
 #include "support/screen_text.h"
 
 namespace zolmer {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plan/message_line.h"
+#include "display/message_line.h"
 #include "support/test_sim.h"
 
 namespace zolmer {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "display/palette.h"
-#include "display/tabs.h"
 #include "model/event_log.h"
 #include "plan/communications.h"
 #include "plan/recording_sim.h"
+#include "plan/show_tab.h"
 #include "support/screen_text.h"
 
 namespace zolmer {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/palette.h"
-#include "display/tabs.h"
+#include "plan/show_tab.h"
 #include "support/screen_text.h"
 #include "support/test_sim.h"
 

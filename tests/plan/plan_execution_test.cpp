@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "interlocking/route_request.h"
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
-#include "plan/message_line.h"
 #include "plan/plan_fixture.h"
 #include "support/screen_text.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "display/tabs.h"
 #include "plan/process_plan.h"
+#include "plan/show_tab.h"
 #include "support/test_sim.h"
 
 namespace zolmer::testing {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "frame/dispatch.h"
-#include "plan/message_line.h"
 #include "plan/plan_fixture.h"
 #include "support/screen_text.h"
 

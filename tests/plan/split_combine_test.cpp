@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "display/describer.h"
+#include "display/message_line.h"
 #include "display/palette.h"
-#include "plan/message_line.h"
 #include "plan/process_plan.h"
 #include "support/test_sim.h"
-#include "trains/describer.h"
 
 namespace zolmer {
 namespace {

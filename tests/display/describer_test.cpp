@@ -1,4 +1,4 @@
-#include "trains/describer.h"
+#include "display/describer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "trains/sim_clock.h"
+#include "frame/sim_clock.h"
 
 #include <gtest/gtest.h>
 
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "interlocking/interlocking_fixture.h"
-#include "plan/message_line.h"
 
 namespace zolmer {
 namespace {

@@ -1,4 +1,4 @@
-#include "plan/message_line.h"
+#include "display/message_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "trains/sim_clock.h"
+#include "frame/sim_clock.h"
 
 #include <string>
 
+#include "display/message_line.h"
 #include "display/palette.h"
 #include "display/print.h"
-#include "display/tabs.h"
 #include "model/shared_numbers.h"
-#include "plan/message_line.h"
+#include "plan/show_tab.h"
 
 namespace zolmer {
 namespace {
