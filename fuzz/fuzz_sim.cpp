@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Millis end = io.Clock() + kClockBudget;
     for (ScriptCommand cmd : session.commands) {
       if (io.Clock() >= end) break;
-      if (cmd.op == ScriptOp::Wait) cmd.a = std::min(cmd.a, end - io.Clock());
+      if (cmd.op == ScriptOp::Wait) cmd.a = std::min<long long>(cmd.a, end - io.Clock());
       const bool more = PlaySessionCommand(runner, io, cmd);
       if (!broken.empty()) Violation(broken + " after " + ScriptLine(session, cmd));
       if (!more) break;
