@@ -20,7 +20,8 @@ namespace zolmer {
 namespace {
 
 constexpr int kSeeds = 24;
-constexpr std::size_t kCommands = 400;
+// A key, a hold or a release and the pass that reads it are two commands.
+constexpr std::size_t kCommands = 520;
 constexpr long kEvery = 2000;  // passes between comparisons
 
 // The log without its start and end lines, which carry the computer's date.
