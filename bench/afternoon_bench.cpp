@@ -64,19 +64,19 @@ BENCHMARK(BM_Evening)->Unit(benchmark::kSecond)->Iterations(1);
 // blockings, dialogs; the program's own end is kept out.
 void RunBusy(benchmark::State& state, bool guardsOpen) {
   std::uint64_t passes = 0;
-  const std::vector<SessionCommand> session = RandomSession(1, 40000);
   for (auto _ : state) {
     HeadlessPlatform io(1);
     io.SetFallbackAnswer(true);
     auto sim = std::make_unique<Sim>(io, LogPath());
     sim->st.GuardsForcedOpen = guardsOpen;
     StartUp(*sim);
-    for (const SessionCommand& c : session) {
+    const Script session = RandomSession(1, 40000, sim->st);
+    ScriptRunner runner(*sim, io, session, [&] { ++passes; });
+    for (ScriptCommand cmd : session.commands) {
       if (sim->st.SimTime >= 1650) break;
       // "Ja" to the quit question would end the afternoon early.
-      SessionCommand cmd = c;
-      if (cmd.op == SessionOp::Answer) cmd.answer = 2;
-      if (!ApplyCommand(*sim, io, cmd, [&] { ++passes; })) break;
+      if (cmd.op == ScriptOp::Answer) cmd.a = 2;
+      if (!PlaySessionCommand(runner, io, cmd)) break;
     }
     state.counters["sim_time"] = sim->st.SimTime;
     io.CloseFile();

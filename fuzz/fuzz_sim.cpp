@@ -10,6 +10,7 @@
 
 #include "frame/main_loop.h"
 #include "fuzz/input_stream.h"
+#include "soak/random_session.h"
 #include "soak/safety_rules.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<SessionCommand> session = DecodeSession(data, size);
+  const Script session = DecodeSession(data, size);
   std::string broken;
   {
     HeadlessPlatform io(1);
@@ -55,14 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SafetyRules rules;
     rules.Start(sim.st);
     sim.switchWatch = &rules;
+    ScriptRunner runner(sim, io, session, [&] {
+      if (broken.empty()) broken = rules.AfterPass(sim.st, HandThrownSwitch(sim.st.LastKey));
+    });
     const Millis end = io.Clock() + kClockBudget;
-    for (SessionCommand cmd : session) {
+    for (ScriptCommand cmd : session.commands) {
       if (io.Clock() >= end) break;
-      if (cmd.op == SessionOp::Wait) cmd.ms = std::min(cmd.ms, end - io.Clock());
-      const bool more = ApplyCommand(sim, io, cmd, [&] {
-        if (broken.empty()) broken = rules.AfterPass(sim.st, HandThrownSwitch(sim.st.LastKey));
-      });
-      if (!broken.empty()) Violation(broken + " after " + DescribeCommand(cmd));
+      if (cmd.op == ScriptOp::Wait) cmd.a = std::min<long long>(cmd.a, end - io.Clock());
+      const bool more = PlaySessionCommand(runner, io, cmd);
+      if (!broken.empty()) Violation(broken + " after " + ScriptLine(session, cmd));
       if (!more) break;
     }
     io.CloseFile();

@@ -42,51 +42,69 @@ const std::vector<std::string>& KeyTable() {
   return keys;
 }
 
-std::vector<SessionCommand> DecodeSession(const std::uint8_t* data, std::size_t size) {
-  std::vector<SessionCommand> out;
+Script DecodeSession(const std::uint8_t* data, std::size_t size) {
+  Script script;
+  script.file = "fuzz input";
+  // Text 0 is empty, as in a parsed script; key k of the table is text k + 1.
+  script.texts.emplace_back();
+  script.texts.insert(script.texts.end(), KeyTable().begin(), KeyTable().end());
   std::size_t at = 0;
   auto next = [&]() -> int { return at < size ? data[at++] : 0; };
+  auto next16 = [&] {
+    const int high = next();
+    return (high << 8) | next();
+  };
   while (at < size) {
     const std::uint8_t op = data[at++];
-    SessionCommand c;
-    c.buttons = Buttons(op);
+    ScriptCommand c;
+    c.line = static_cast<int>(script.commands.size()) + 1;
+    const int buttons = Buttons(op);
     switch (op & 7) {
       case 0:
-        c.op = SessionOp::Key;
-        c.key = KeyTable()[static_cast<std::size_t>(next()) % KeyTable().size()];
+        c.op = ScriptOp::Key;
+        c.text = static_cast<std::uint32_t>(static_cast<std::size_t>(next()) % KeyTable().size() + 1);
         break;
-      case 1:
-      case 4:
-        c.op = (op & 7) == 1 ? SessionOp::Click : SessionOp::Hold;
-        c.x = ((next() << 8) | next()) % kScreenWidth;
-        c.y = ((next() << 8) | next()) % kScreenHeight;
+      case 1: {
+        c.op = buttons == 1 ? ScriptOp::Click : buttons == 2 ? ScriptOp::RightClick : ScriptOp::Both;
+        const int x = next16() % kScreenWidth;
+        c.a = x;
+        c.b = next16() % kScreenHeight;
         break;
+      }
+      case 4: {
+        c.op = ScriptOp::Hold;
+        c.a = buttons;
+        const int x = next16() % kScreenWidth;
+        c.b = x;
+        c.c = next16() % kScreenHeight;
+        break;
+      }
       case 2:
-        c.op = SessionOp::Click;
-        c.aim = SessionAim::Section;
-        c.x = next() % kSectionCount + 1;
+        c.op = ScriptOp::Section;
+        c.a = next() % kSectionCount + 1;
         break;
       case 3:
-        c.op = SessionOp::Click;
-        c.aim = SessionAim::Signal;
-        c.x = next() % kSignalCount + 1;
+        c.op = ScriptOp::Signal;
+        c.a = next() % kSignalCount + 1;
         break;
       case 5:
-        c.op = SessionOp::Release;
+        c.op = ScriptOp::Release;
         break;
-      case 6:
-        c.op = SessionOp::Answer;
-        c.answer = next() % 3 + 1;
-        c.ms = next() * 100LL;
+      case 6: {
+        c.op = ScriptOp::Answer;
+        const int button = next() % 3 + 1;
+        c.a = button;
+        c.b = next() * 100LL;
         break;
+      }
       default:
-        c.op = SessionOp::Wait;
-        c.ms = (next() << 8) | next();
+        c.op = ScriptOp::Wait;
+        c.a = next16();
         break;
     }
-    out.push_back(std::move(c));
+    script.commands.push_back(c);
   }
-  return out;
+  return script;
 }
 
 std::vector<std::uint8_t> EncodeScript(const Script& script, Millis maxWait) {

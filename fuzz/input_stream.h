@@ -1,6 +1,7 @@
 // The byte form of an operator session that the Sim fuzzer reads: each
-// command is an operation byte and its argument bytes. Every byte string
-// decodes to some session, so the fuzzer never wastes an input.
+// command is an operation byte and its argument bytes, and decodes to the
+// script command of the same name. Every byte string decodes to some
+// session, so the fuzzer never wastes an input.
 //
 //   op & 7:  0 key K           K indexes KeyTable()
 //            1 click XX YY     big-endian pixel, x mod 640, y mod 480
@@ -10,8 +11,8 @@
 //            5 release
 //            6 answer B T      button B mod 3 + 1, open T * 100 ms
 //            7 wait HH LL      milliseconds, big-endian
-//   (op >> 3) & 3: the buttons of a click, section, signal or hold
-//            (0 and 1 left, 2 right, 3 both)
+//   (op >> 3) & 3: the buttons of a click or hold (0 and 1 left, 2 right,
+//            3 both); a section and a signal take the left one
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "session/script.h"
-#include "soak/random_session.h"
 
 namespace zolmer {
 
@@ -27,7 +27,7 @@ namespace zolmer {
 // hand keys of the switches.
 const std::vector<std::string>& KeyTable();
 
-std::vector<SessionCommand> DecodeSession(const std::uint8_t* data, std::size_t size);
+Script DecodeSession(const std::uint8_t* data, std::size_t size);
 
 // The byte form of a parsed script, for the seed corpus. A script's waits are
 // cut to maxWait each, so that its keys and clicks fit in the fuzzer's time;

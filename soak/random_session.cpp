@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string_view>
 
-#include "frame/main_loop.h"
 #include "interlocking/route_tables.h"
 
 namespace zolmer {
@@ -31,29 +31,60 @@ class Dice {
   std::mt19937_64 engine_;
 };
 
-SessionCommand Key(std::string key) {
-  SessionCommand c;
-  c.op = SessionOp::Key;
-  c.key = std::move(key);
-  return c;
-}
+// Builds the commands of a session as the parser would from its lines.
+class SessionWriter {
+ public:
+  SessionWriter(Script& script, const Station& layout) : script_(script), layout_(layout) {
+    script_.file = "random session";
+    script_.texts.emplace_back();
+  }
 
-SessionCommand Click(SessionAim aim, int x, int y, int buttons) {
-  SessionCommand c;
-  c.op = SessionOp::Click;
-  c.aim = aim;
-  c.x = x;
-  c.y = y;
-  c.buttons = buttons;
-  return c;
-}
+  void Key(const std::string& key) {
+    const auto [at, added] = keyTexts_.emplace(key, 0);
+    if (added) {
+      script_.texts.push_back(key);
+      at->second = static_cast<std::uint32_t>(script_.texts.size() - 1);
+    }
+    Push(ScriptOp::Key, 0, 0, 0, at->second);
+    OnePass();
+  }
+  void Section(int s) { Push(ScriptOp::Section, s); }
+  void Signal(int g) { Push(ScriptOp::Signal, g); }
+  void Click(int x, int y, int buttons) {
+    Push(buttons == 1 ? ScriptOp::Click : buttons == 2 ? ScriptOp::RightClick : ScriptOp::Both, x, y);
+  }
+  void Button(int b) { Click(layout_.ButtonX[b] + 8, layout_.ButtonY[b] + 5, 1); }
+  void Hold(int buttons, int x, int y) {
+    Push(ScriptOp::Hold, buttons, x, y);
+    OnePass();
+  }
+  void HoldOnSection(int buttons, int s) { Hold(buttons, layout_.SectionLabelX[s] + 10, layout_.SectionLabelY[s] + 2); }
+  void Release() {
+    Push(ScriptOp::Release);
+    OnePass();
+  }
+  void Answer(int button, Millis ms) { Push(ScriptOp::Answer, button, ms); }
+  void Wait(Millis ms) { Push(ScriptOp::Wait, ms); }
+  std::size_t size() const { return script_.commands.size(); }
 
-SessionCommand Wait(Millis ms) {
-  SessionCommand c;
-  c.op = SessionOp::Wait;
-  c.ms = ms;
-  return c;
-}
+ private:
+  // The pass that reads a key or a mouse state, at once as before any other input.
+  void OnePass() { Wait(1); }
+  void Push(ScriptOp op, long long a = 0, long long b = 0, int c = 0, std::uint32_t text = 0) {
+    ScriptCommand cmd;
+    cmd.op = op;
+    cmd.a = a;
+    cmd.b = b;
+    cmd.c = c;
+    cmd.text = text;
+    cmd.line = static_cast<int>(script_.commands.size()) + 1;
+    script_.commands.push_back(cmd);
+  }
+
+  Script& script_;
+  const Station& layout_;
+  std::map<std::string, std::uint32_t> keyTexts_;
+};
 
 const std::array<std::string, 5>& ModeKeys() {
   static const std::array<std::string, 5> keys{ScanKey(kScanF1), ScanKey(kScanF2), ScanKey(kScanF3), ScanKey(kScanF5),
@@ -91,7 +122,7 @@ Millis WaitLength(Dice& dice) {
 }
 
 // One step of the operator; a route request is a few commands at once.
-void AddStep(Dice& dice, const SessionOptions& options, std::vector<SessionCommand>& out) {
+void AddStep(Dice& dice, const SessionOptions& options, SessionWriter& out) {
   const int kind = dice.Below(100);
   if (kind < 30) {
     // A mode key and the two ends of a route of the table, or any two boxes.
@@ -104,164 +135,71 @@ void AddStep(Dice& dice, const SessionOptions& options, std::vector<SessionComma
     if (dice.OneIn(5)) first = dice.Between(1, kSectionCount);
     if (dice.OneIn(5)) second = dice.Between(1, kSectionCount);
     const int mode = dice.Below(10);
-    out.push_back(Key(ModeKeys()[static_cast<std::size_t>(mode < 7 ? 0 : mode < 8 ? 1 : 2)]));
-    out.push_back(Click(SessionAim::Section, first, 0, 1));
-    if (!dice.OneIn(6)) out.push_back(Click(SessionAim::Section, second, 0, 1));
+    out.Key(ModeKeys()[static_cast<std::size_t>(mode < 7 ? 0 : mode < 8 ? 1 : 2)]);
+    out.Section(first);
+    if (!dice.OneIn(6)) out.Section(second);
   } else if (kind < 33) {
     // Blockings pile up under random toggling, so F5 and F6 come seldom.
-    out.push_back(Key(ModeKeys()[static_cast<std::size_t>(dice.OneIn(3) ? dice.Between(3, 4) : dice.Below(3))]));
+    out.Key(ModeKeys()[static_cast<std::size_t>(dice.OneIn(3) ? dice.Between(3, 4) : dice.Below(3))]);
   } else if (kind < 44) {
-    out.push_back(Key(OtherKey(dice, options.handThrows)));
+    out.Key(OtherKey(dice, options.handThrows));
   } else if (kind < 52) {
-    out.push_back(Click(SessionAim::Signal, dice.Between(1, kSignalCount), 0, 1));
+    out.Signal(dice.Between(1, kSignalCount));
   } else if (kind < 56) {
-    out.push_back(Click(SessionAim::Section, dice.Between(1, kSectionCount), 0, 1));
+    out.Section(dice.Between(1, kSectionCount));
   } else if (kind < 60) {
     // The tab bar.
-    out.push_back(Click(SessionAim::Pixel, dice.Between(0, kScreenWidth - 1), dice.Between(245, 260), 1));
+    const int x = dice.Between(0, kScreenWidth - 1);
+    out.Click(x, dice.Between(245, 260), 1);
   } else if (kind < 66) {
     // A plan or completed row, made active with the left button and often
     // carried out with the right one.
     const int y = 8 * dice.Between(1, 25) + 267;
-    out.push_back(Click(SessionAim::Pixel, dice.Between(0, 483), y, 1));
-    if (dice.Below(3) > 0) out.push_back(Click(SessionAim::Pixel, dice.Between(0, 483), y, 2));
+    out.Click(dice.Between(0, 483), y, 1);
+    if (dice.Below(3) > 0) out.Click(dice.Between(0, 483), y, 2);
   } else if (kind < 70) {
-    out.push_back(Click(SessionAim::Button, dice.Between(1, kButtonCount), 0, 1));
+    out.Button(dice.Between(1, kButtonCount));
   } else if (kind < 75) {
-    out.push_back(Click(SessionAim::Pixel, dice.Between(0, kScreenWidth - 1), dice.Between(0, kScreenHeight - 1),
-                        dice.Between(1, 3)));
+    const int x = dice.Between(0, kScreenWidth - 1);
+    const int y = dice.Between(0, kScreenHeight - 1);
+    out.Click(x, y, dice.Between(1, 3));
   } else if (kind < 78) {
-    SessionCommand hold;
-    hold.op = SessionOp::Hold;
-    hold.aim = dice.OneIn(2) ? SessionAim::Section : SessionAim::Pixel;
-    hold.x = hold.aim == SessionAim::Section ? dice.Between(1, kSectionCount) : dice.Between(0, kScreenWidth - 1);
-    hold.y = dice.Between(0, kScreenHeight - 1);
-    hold.buttons = dice.Between(1, 3);
-    out.push_back(hold);
+    const bool onSection = dice.OneIn(2);
+    const int x = onSection ? dice.Between(1, kSectionCount) : dice.Between(0, kScreenWidth - 1);
+    const int y = dice.Between(0, kScreenHeight - 1);
+    const int buttons = dice.Between(1, 3);
+    if (onSection) {
+      out.HoldOnSection(buttons, x);
+    } else {
+      out.Hold(buttons, x, y);
+    }
   } else if (kind < 81) {
-    SessionCommand release;
-    release.op = SessionOp::Release;
-    out.push_back(release);
+    out.Release();
   } else if (kind < 83) {
-    SessionCommand answer;
-    answer.op = SessionOp::Answer;
     // Mostly "Nee" to the quit question, so that most sessions run their length.
-    answer.answer = dice.OneIn(8) ? 1 : 2;
-    answer.ms = dice.OneIn(2) ? 0 : dice.Between(1, 20000);
-    out.push_back(answer);
+    const int button = dice.OneIn(8) ? 1 : 2;
+    out.Answer(button, dice.OneIn(2) ? 0 : dice.Between(1, 20000));
   } else {
-    out.push_back(Wait(WaitLength(dice)));
-  }
-}
-
-// The pixel a command points at.
-void AimPoint(const Station& st, const SessionCommand& cmd, int& x, int& y) {
-  switch (cmd.aim) {
-    case SessionAim::Pixel:
-      x = cmd.x;
-      y = cmd.y;
-      return;
-    case SessionAim::Section:
-      x = st.SectionLabelX[cmd.x] + 10;
-      y = st.SectionLabelY[cmd.x] + 2;
-      return;
-    case SessionAim::Signal:
-      x = st.SignalX[cmd.x];
-      y = st.SignalY[cmd.x];
-      return;
-    case SessionAim::Button:
-      x = st.ButtonX[cmd.x] + 8;
-      y = st.ButtonY[cmd.x] + 5;
-      return;
+    out.Wait(WaitLength(dice));
   }
 }
 
 }  // namespace
 
-std::vector<SessionCommand> RandomSession(std::uint64_t seed, std::size_t count, const SessionOptions& options) {
+Script RandomSession(std::uint64_t seed, std::size_t count, const Station& layout, const SessionOptions& options) {
   Dice dice(seed);
-  std::vector<SessionCommand> out;
-  out.reserve(count + 3);
+  Script script;
+  script.commands.reserve(count + 4);
+  SessionWriter out(script, layout);
   while (out.size() < count) AddStep(dice, options, out);
-  out.resize(count);
-  return out;
+  script.commands.resize(count);
+  return script;
 }
 
-bool ApplyCommand(Sim& sim, HeadlessPlatform& io, const SessionCommand& cmd, const std::function<void()>& afterPass) {
-  auto pass = [&] {
-    RunPass(sim);
-    if (afterPass) afterPass();
-    return !io.ExitRequested() && !io.Unanswered();
-  };
-  if (io.ExitRequested() || io.Unanswered()) return false;
-  int x = 0;
-  int y = 0;
-  switch (cmd.op) {
-    case SessionOp::Key:
-      io.QueueKey(cmd.key);
-      return pass();
-    case SessionOp::Click:
-      AimPoint(sim.st, cmd, x, y);
-      io.SetMouse(x, y, cmd.buttons);
-      if (!pass()) return false;
-      io.SetMouse(x, y, 0);
-      return pass();
-    case SessionOp::Hold:
-      AimPoint(sim.st, cmd, x, y);
-      io.SetMouse(x, y, cmd.buttons);
-      return pass();
-    case SessionOp::Release:
-      io.SetMouse(io.MouseX(), io.MouseY(), 0);
-      return pass();
-    case SessionOp::Answer:
-      // Answers beyond two waiting would only pile up: most sessions open few boxes.
-      if (io.AnswersWaiting() < 2) io.QueueAnswer(cmd.answer, cmd.ms);
-      return true;
-    case SessionOp::Wait: {
-      const Millis until = io.Clock() + cmd.ms;
-      while (io.Clock() < until) {
-        if (!pass()) return false;
-      }
-      return true;
-    }
-  }
-  return true;
-}
-
-std::string DescribeCommand(const SessionCommand& cmd) {
-  auto where = [&] {
-    switch (cmd.aim) {
-      case SessionAim::Section:
-        return "section " + std::to_string(cmd.x);
-      case SessionAim::Signal:
-        return "signal " + std::to_string(cmd.x);
-      case SessionAim::Button:
-        return "button " + std::to_string(cmd.x);
-      case SessionAim::Pixel:
-        break;
-    }
-    return std::to_string(cmd.x) + " " + std::to_string(cmd.y);
-  };
-  static constexpr std::array<const char*, 4> kButtons{"none", "left", "right", "both"};
-  const char* buttons = kButtons[static_cast<std::size_t>(cmd.buttons & 3)];
-  switch (cmd.op) {
-    case SessionOp::Key:
-      if (cmd.key.size() == 2 && cmd.key[0] == '\0') {
-        return "key scan " + std::to_string(static_cast<unsigned char>(cmd.key[1]));
-      }
-      return "key " + (cmd.key == " " ? std::string("Space") : cmd.key);
-    case SessionOp::Click:
-      return std::string("click ") + buttons + " " + where();
-    case SessionOp::Hold:
-      return std::string("hold ") + buttons + " " + where();
-    case SessionOp::Release:
-      return "release";
-    case SessionOp::Answer:
-      return "answer " + std::to_string(cmd.answer) + " " + std::to_string(cmd.ms);
-    case SessionOp::Wait:
-      return "wait " + std::to_string(cmd.ms);
-  }
-  return "?";
+bool PlaySessionCommand(ScriptRunner& runner, HeadlessPlatform& io, const ScriptCommand& cmd) {
+  if (io.ExitRequested()) return false;
+  if (cmd.op == ScriptOp::Answer && io.AnswersWaiting() >= 2) return true;
+  return runner.Execute(cmd) && !io.ExitRequested() && !io.Unanswered();
 }
 
 }  // namespace zolmer

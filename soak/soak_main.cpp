@@ -6,8 +6,8 @@
 // Each seed of A..B gets a session of N commands. A program end in between
 // (END and "Ja", the incident) starts the station afresh and the session goes
 // on. The last line is the summary; on a violation the status is 1 and each
-// broken seed is reported with the command that broke a rule, so that
-// "--seeds S-S --commands I" shows it again.
+// broken seed is reported with the command that broke a rule, as the line of
+// a script it is, so that "--seeds S-S --commands I" shows it again.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -121,26 +121,41 @@ bool PlantViolation(Station& st) {
   return false;
 }
 
+// A command as its script line; the pass that reads a key or a mouse state
+// is named with what it reads.
+std::string Described(const Script& session, std::size_t index) {
+  const ScriptCommand& cmd = session.commands[index];
+  std::string line = ScriptLine(session, cmd);
+  if (index == 0 || cmd.op != ScriptOp::Wait || cmd.a != 1) return line;
+  const ScriptCommand& before = session.commands[index - 1];
+  if (before.op == ScriptOp::Key || before.op == ScriptOp::Hold || before.op == ScriptOp::Release) {
+    line = ScriptLine(session, before) + ", " + line;
+  }
+  return line;
+}
+
 SeedResult RunSeed(std::uint64_t seed, const Options& options, const std::string& dir) {
   SeedResult result;
-  const std::vector<SessionCommand> session = RandomSession(seed, options.commands, {options.handThrows});
   const std::string logPath = dir + "/seed-" + std::to_string(seed) + ".log";
   std::uint64_t restarts = 0;
   std::uint64_t retiredChecks = 0;
   auto run = std::make_unique<Run>(seed, logPath);
+  const Script session = RandomSession(seed, options.commands, run->sim.st, {options.handThrows});
   bool planted = false;
   std::string broken;
+  auto afterPass = [&] {
+    ++result.passes;
+    if (broken.empty()) broken = run->rules.AfterPass(run->sim.st, HandThrownSwitch(run->sim.st.LastKey));
+  };
+  auto runner = std::make_unique<ScriptRunner>(run->sim, run->io, session, afterPass);
 
   auto fail = [&](std::size_t index, const std::string& why) {
     result.violation = "seed " + std::to_string(seed) + ", command " + std::to_string(index + 1) + " (" +
-                       DescribeCommand(session[index]) + "): " + why;
+                       Described(session, index) + "): " + why;
   };
-  for (std::size_t i = 0; i < session.size(); ++i) {
+  for (std::size_t i = 0; i < session.commands.size(); ++i) {
     ++result.commands;
-    ApplyCommand(run->sim, run->io, session[i], [&] {
-      ++result.passes;
-      if (broken.empty()) broken = run->rules.AfterPass(run->sim.st, HandThrownSwitch(run->sim.st.LastKey));
-    });
+    PlaySessionCommand(*runner, run->io, session.commands[i]);
     if (broken.empty()) broken = run->log->Check();
     if (broken.empty() && !run->io.FileError().empty()) broken = "(d) writing the log failed: " + run->io.FileError();
     if (!broken.empty()) {
@@ -158,12 +173,13 @@ SeedResult RunSeed(std::uint64_t seed, const Options& options, const std::string
       retiredChecks += run->rules.checks() + run->log->rules.checks();
       ++restarts;
       run = std::make_unique<Run>(seed + restarts * 0x9E3779B97F4A7C15ULL, logPath);
+      runner = std::make_unique<ScriptRunner>(run->sim, run->io, session, afterPass);
     }
   }
   if (result.violation.empty()) {
     run->io.CloseFile();
     broken = run->log->Finish();
-    if (!broken.empty()) fail(session.size() - 1, broken);
+    if (!broken.empty()) fail(session.commands.size() - 1, broken);
   }
   result.checks = retiredChecks + run->rules.checks() + run->log->rules.checks();
   // The log of a broken seed stays for a look; clean ones go.

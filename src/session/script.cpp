@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -273,148 +274,141 @@ bool ParseHeader(Parser& p, const std::vector<std::string>& words, bool passRun,
   return true;
 }
 
-class Runner {
- public:
-  Runner(Sim& sim, ScriptInput& input, const Script& script) : sim_(sim), io_(sim.io), input_(input), script_(script) {}
-
-  int Run() {
-    for (const ScriptCommand& cmd : script_.commands) {
-      line_ = cmd.line;
-      if (!Execute(cmd)) return 2;
-      if (io_.ExitRequested()) return io_.ExitCode();
-    }
-    return 0;
-  }
-
- private:
-  bool Fail(const std::string& what) {
-    std::cerr << script_.file << ":" << line_ << ": " << what << '\n';
-    return false;
-  }
-
-  // One pass; false when the run has to stop.
-  bool Pass() {
-    input_.BeforePass();
-    // The window may have been closed before the pass (during a replay).
-    if (io_.ExitRequested()) return false;
-    RunPass(sim_);
-    if (input_.Unanswered()) {
-      return Fail("a message box (\"" + input_.LastBoxText() + "\") opened with no answer queued");
-    }
-    return !io_.ExitRequested();
-  }
-
-  bool Click(int x, int y, int buttons) {
-    input_.SetMouse(x, y, buttons);
-    if (!Pass()) return !input_.Unanswered();
-    input_.SetMouse(x, y, 0);
-    return Pass() || !input_.Unanswered();
-  }
-
-  bool Execute(const ScriptCommand& cmd) {
-    const auto x = static_cast<int>(cmd.a);
-    const auto y = static_cast<int>(cmd.b);
-    switch (cmd.op) {
-      case ScriptOp::Wait: {
-        const Millis target = io_.Clock() + cmd.a;
-        while (io_.Clock() < target) {
-          if (!Pass()) return !input_.Unanswered();
-        }
-        return true;
-      }
-      case ScriptOp::Until: {
-        const Millis limit = io_.Clock() + kUntilCap;
-        // A time below the current one is the next day's: the simulated time
-        // runs on past 24:00 without a wrap.
-        long long target = cmd.a;
-        if (target < SimClockValue(sim_.st)) target += 240000;
-        while (SimClockValue(sim_.st) < target) {
-          if (io_.Clock() >= limit)
-            return Fail("the simulated time did not reach " + FormatTime(target) + " within " +
-                        std::to_string(kUntilCapHours) + " hours");
-          if (!Pass()) return !input_.Unanswered();
-        }
-        return true;
-      }
-      case ScriptOp::Key:
-        input_.QueueKey(script_.Text(cmd));
-        return true;
-      case ScriptOp::Click:
-        return Click(x, y, 1);
-      case ScriptOp::RightClick:
-        return Click(x, y, 2);
-      case ScriptOp::Both:
-        return Click(x, y, 3);
-      case ScriptOp::Hold:
-        input_.SetMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
-        return true;
-      case ScriptOp::Release:
-        input_.SetMouse(io_.MouseX(), io_.MouseY(), 0);
-        return true;
-      case ScriptOp::Section: {
-        const int s = x;
-        return Click(sim_.st.SectionLabelX[s] + 10, sim_.st.SectionLabelY[s] + 2, 1);
-      }
-      case ScriptOp::Signal: {
-        const int g = x;
-        return Click(sim_.st.SignalX[g], sim_.st.SignalY[g], 1);
-      }
-      case ScriptOp::Answer:
-        input_.QueueAnswer(x, cmd.b);
-        return true;
-      case ScriptOp::Checkpoint:
-        if (StateHash(sim_) != script_.Text(cmd)) return Fail("the state differs from the recording here");
-        return true;
-      case ScriptOp::Shot: {
-        const std::string& file = script_.Text(cmd);
-        if (const char* what = Overwrites(file)) {
-          return Fail("the screenshot " + QuoteScriptText(file) + " would overwrite the " + what);
-        }
-        std::string err;
-        if (!WritePng(io_.screen, file, err)) return Fail("cannot write the screenshot " + file + ": " + err);
-        return true;
-      }
-      case ScriptOp::Dump: {
-        const std::string& file = script_.Text(cmd);
-        if (const char* what = Overwrites(file)) {
-          return Fail("the state dump " + QuoteScriptText(file) + " would overwrite the " + what);
-        }
-        std::string err;
-        if (!WriteStateDump(sim_, file, err)) return Fail("cannot write the state dump " + file + ": " + err);
-        return true;
-      }
-    }
-    return Fail("unhandled command");
-  }
-
-  // Which of the run's own files the path names, by its name or by another
-  // way to it: "log", "script", or nothing. (A recording has no dump or shot.)
-  const char* Overwrites(const std::string& path) const {
-    struct stat target {};
-    if (stat(path.c_str(), &target) != 0) return nullptr;
-    auto same = [&target](const std::string& other) {
-      struct stat info {};
-      return stat(other.c_str(), &info) == 0 && target.st_dev == info.st_dev && target.st_ino == info.st_ino;
-    };
-    if (same(sim_.logPath)) return "log";
-    if (same(script_.file)) return "script";
-    return nullptr;
-  }
-
-  static std::string FormatTime(long long hhmmss) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
-    return text;
-  }
-
-  Sim& sim_;
-  Platform& io_;
-  ScriptInput& input_;
-  const Script& script_;
-  int line_ = 0;
-};
+// HH:MM:SS of a time as hhmmss.
+std::string FormatTime(long long hhmmss) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  return text;
+}
 
 }  // namespace
+
+ScriptRunner::ScriptRunner(Sim& sim, ScriptInput& input, const Script& script, std::function<void()> afterPass)
+    : sim_(sim), io_(sim.io), input_(input), script_(script), afterPass_(std::move(afterPass)) {}
+
+int ScriptRunner::Run() {
+  for (const ScriptCommand& cmd : script_.commands) {
+    if (!Execute(cmd)) return 2;
+    if (io_.ExitRequested()) return io_.ExitCode();
+  }
+  return 0;
+}
+
+bool ScriptRunner::Fail(const std::string& what) {
+  std::cerr << script_.file << ":" << line_ << ": " << what << '\n';
+  return false;
+}
+
+// One pass; false when the run has to stop.
+bool ScriptRunner::Pass() {
+  input_.BeforePass();
+  // The window may have been closed before the pass (during a replay).
+  if (io_.ExitRequested()) return false;
+  RunPass(sim_);
+  if (afterPass_) afterPass_();
+  if (input_.Unanswered()) {
+    return Fail("a message box (\"" + input_.LastBoxText() + "\") opened with no answer queued");
+  }
+  return !io_.ExitRequested();
+}
+
+bool ScriptRunner::Click(int x, int y, int buttons) {
+  input_.SetMouse(x, y, buttons);
+  if (!Pass()) return !input_.Unanswered();
+  input_.SetMouse(x, y, 0);
+  return Pass() || !input_.Unanswered();
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& cmd) {
+  line_ = cmd.line;
+  const auto x = static_cast<int>(cmd.a);
+  const auto y = static_cast<int>(cmd.b);
+  switch (cmd.op) {
+    case ScriptOp::Wait: {
+      const Millis target = io_.Clock() + cmd.a;
+      while (io_.Clock() < target) {
+        if (!Pass()) return !input_.Unanswered();
+      }
+      return true;
+    }
+    case ScriptOp::Until: {
+      const Millis limit = io_.Clock() + kUntilCap;
+      // A time below the current one is the next day's: the simulated time
+      // runs on past 24:00 without a wrap.
+      long long target = cmd.a;
+      if (target < SimClockValue(sim_.st)) target += 240000;
+      while (SimClockValue(sim_.st) < target) {
+        if (io_.Clock() >= limit)
+          return Fail("the simulated time did not reach " + FormatTime(target) + " within " +
+                      std::to_string(kUntilCapHours) + " hours");
+        if (!Pass()) return !input_.Unanswered();
+      }
+      return true;
+    }
+    case ScriptOp::Key:
+      input_.QueueKey(script_.Text(cmd));
+      return true;
+    case ScriptOp::Click:
+      return Click(x, y, 1);
+    case ScriptOp::RightClick:
+      return Click(x, y, 2);
+    case ScriptOp::Both:
+      return Click(x, y, 3);
+    case ScriptOp::Hold:
+      input_.SetMouse(static_cast<int>(cmd.b), static_cast<int>(cmd.c), static_cast<int>(cmd.a));
+      return true;
+    case ScriptOp::Release:
+      input_.SetMouse(io_.MouseX(), io_.MouseY(), 0);
+      return true;
+    case ScriptOp::Section: {
+      const int s = x;
+      return Click(sim_.st.SectionLabelX[s] + 10, sim_.st.SectionLabelY[s] + 2, 1);
+    }
+    case ScriptOp::Signal: {
+      const int g = x;
+      return Click(sim_.st.SignalX[g], sim_.st.SignalY[g], 1);
+    }
+    case ScriptOp::Answer:
+      input_.QueueAnswer(x, cmd.b);
+      return true;
+    case ScriptOp::Checkpoint:
+      if (StateHash(sim_) != script_.Text(cmd)) return Fail("the state differs from the recording here");
+      return true;
+    case ScriptOp::Shot: {
+      const std::string& file = script_.Text(cmd);
+      if (const char* what = Overwrites(file)) {
+        return Fail("the screenshot " + QuoteScriptText(file) + " would overwrite the " + what);
+      }
+      std::string err;
+      if (!WritePng(io_.screen, file, err)) return Fail("cannot write the screenshot " + file + ": " + err);
+      return true;
+    }
+    case ScriptOp::Dump: {
+      const std::string& file = script_.Text(cmd);
+      if (const char* what = Overwrites(file)) {
+        return Fail("the state dump " + QuoteScriptText(file) + " would overwrite the " + what);
+      }
+      std::string err;
+      if (!WriteStateDump(sim_, file, err)) return Fail("cannot write the state dump " + file + ": " + err);
+      return true;
+    }
+  }
+  return Fail("unhandled command");
+}
+
+// Which of the run's own files the path names, by its name or by another
+// way to it: "log", "script", or nothing. (A recording has no dump or shot.)
+const char* ScriptRunner::Overwrites(const std::string& path) const {
+  struct stat target {};
+  if (stat(path.c_str(), &target) != 0) return nullptr;
+  auto same = [&target](const std::string& other) {
+    struct stat info {};
+    return stat(other.c_str(), &info) == 0 && target.st_dev == info.st_dev && target.st_ino == info.st_ino;
+  };
+  if (same(sim_.logPath)) return "log";
+  if (same(script_.file)) return "script";
+  return nullptr;
+}
 
 std::string QuoteScriptText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -566,7 +560,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
 }
 
 int RunScript(Sim& sim, ScriptInput& input, const Script& script) {
-  Runner runner(sim, input, script);
+  ScriptRunner runner(sim, input, script);
   return runner.Run();
 }
 
@@ -598,10 +592,8 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
   rec.path = path;
   rec.fileSize = text.size();
   rec.header = BeginsAsRecording(text);
-  const std::size_t lastNewline = text.rfind('\n');
-  const std::size_t complete = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-  rec.partialLine = complete < text.size();
-  text.resize(complete);
+  rec.partialLine = DropPartialLine(text);
+  const std::size_t complete = text.size();
   rec.wholeLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
   std::optional<Script> script = ParseScript(path, text, err, true);
@@ -632,6 +624,64 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
   rec.text = std::move(text);
   rec.script = std::move(*script);
   return rec;
+}
+
+bool DropPartialLine(std::string& text) {
+  const std::size_t lastNewline = text.rfind('\n');
+  const std::size_t complete = lastNewline == std::string::npos ? 0 : lastNewline + 1;
+  if (complete == text.size()) return false;
+  text.resize(complete);
+  return true;
+}
+
+std::string PartialLineNote(const std::string& name, std::size_t wholeLines) {
+  return "zolmer: " + name + " ends in the middle of a line; its " + std::to_string(wholeLines) +
+         " whole lines are replayed";
+}
+
+std::string SeedDisagreement(std::optional<std::uint64_t> given, const Script& script, const std::string& name) {
+  if (!given || !script.seed || *given == *script.seed) return {};
+  return "zolmer: --seed " + std::to_string(*given) + " disagrees with the seed " + std::to_string(*script.seed) +
+         " of " + name;
+}
+
+std::string ScriptLine(const Script& script, const ScriptCommand& cmd) {
+  static constexpr std::array<const char*, 4> kButtons{"none", "left", "right", "both"};
+  const std::string point = std::to_string(cmd.a) + " " + std::to_string(cmd.b);
+  switch (cmd.op) {
+    case ScriptOp::Wait:
+      return "wait " + std::to_string(cmd.a);
+    case ScriptOp::Until:
+      return "until " + FormatTime(cmd.a);
+    case ScriptOp::Key: {
+      const std::string name = ScriptKeyName(script.Text(cmd));
+      return "key " + (name.empty() ? QuoteScriptText(script.Text(cmd)) : name);
+    }
+    case ScriptOp::Click:
+      return "click " + point;
+    case ScriptOp::RightClick:
+      return "rclick " + point;
+    case ScriptOp::Both:
+      return "both " + point;
+    case ScriptOp::Hold:
+      return std::string("hold ") + kButtons[static_cast<std::size_t>(cmd.a & 3)] + " " + std::to_string(cmd.b) + " " +
+             std::to_string(cmd.c);
+    case ScriptOp::Release:
+      return "release";
+    case ScriptOp::Section:
+      return "section " + std::to_string(cmd.a);
+    case ScriptOp::Signal:
+      return "signal " + std::to_string(cmd.a);
+    case ScriptOp::Answer:
+      return "answer " + std::to_string(cmd.a) + (cmd.b == 0 ? "" : " " + std::to_string(cmd.b));
+    case ScriptOp::Shot:
+      return "shot " + QuoteScriptText(script.Text(cmd));
+    case ScriptOp::Dump:
+      return "dump " + QuoteScriptText(script.Text(cmd));
+    case ScriptOp::Checkpoint:
+      return "checkpoint " + script.Text(cmd);
+  }
+  return "?";
 }
 
 }  // namespace zolmer

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,9 +74,53 @@ bool BeginsAsRecording(std::string_view text);
 std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err,
                                   bool asRecording = false);
 
+// Carries out the commands of a script on a started Sim: the one executor of
+// scripts, recordings, random sessions and fuzz inputs.
+class ScriptRunner {
+ public:
+  // afterPass (may be empty) runs after every pass, for checks that watch
+  // each pass.
+  ScriptRunner(Sim& sim, ScriptInput& input, const Script& script, std::function<void()> afterPass = {});
+
+  // One command of the script; false when it cannot be carried out, with a
+  // message on stderr. Once the program has ended, no further pass runs.
+  bool Execute(const ScriptCommand& cmd);
+  // All the commands, up to the program's end; the exit status (2 when a
+  // command cannot be carried out).
+  int Run();
+
+ private:
+  bool Fail(const std::string& what);
+  bool Pass();
+  bool Click(int x, int y, int buttons);
+  const char* Overwrites(const std::string& path) const;
+
+  Sim& sim_;
+  Platform& io_;
+  ScriptInput& input_;
+  const Script& script_;
+  std::function<void()> afterPass_;
+  int line_ = 0;
+};
+
 // Runs the parsed script on a started Sim; returns the exit status (2 with a
 // message on stderr when a command cannot be carried out).
 int RunScript(Sim& sim, ScriptInput& input, const Script& script);
+
+// The command as a line of a script, which parses back to it.
+std::string ScriptLine(const Script& script, const ScriptCommand& cmd);
+
+// A recording of a session killed while writing ends in the middle of a line:
+// cuts text back to its whole lines. True when it cut.
+bool DropPartialLine(std::string& text);
+
+// What a back end says when it replays the whole lines of a recording whose
+// last line is cut off; name as the back end shows the file.
+std::string PartialLineNote(const std::string& name, std::size_t wholeLines);
+
+// The seed given on the command line against the one a script or recording
+// names: "" when they agree (or either is missing), else the message.
+std::string SeedDisagreement(std::optional<std::uint64_t> given, const Script& script, const std::string& name);
 
 // A recording read back to be played again.
 struct Recording {

@@ -20,7 +20,8 @@ namespace zolmer {
 namespace {
 
 constexpr int kSeeds = 24;
-constexpr std::size_t kCommands = 400;
+// A key, a hold or a release and the pass that reads it are two commands.
+constexpr std::size_t kCommands = 520;
 constexpr long kEvery = 2000;  // passes between comparisons
 
 // The log without its start and end lines, which carry the computer's date.
@@ -46,8 +47,7 @@ struct Snapshot {
 // Plays the session into a fresh Sim and calls check every `every` passes
 // (0: never) and once at the end.
 template <typename Check>
-void Play(std::uint64_t seed, bool forcedOpen, const std::vector<SessionCommand>& session, Check check,
-          long every = kEvery) {
+void Play(std::uint64_t seed, bool forcedOpen, std::size_t commands, Check check, long every = kEvery) {
   HeadlessPlatform io(seed);
   io.SetFallbackAnswer(true);
   auto sim = std::make_unique<Sim>(io, testing::TempPath("ZOLMER.LOG"));
@@ -55,12 +55,13 @@ void Play(std::uint64_t seed, bool forcedOpen, const std::vector<SessionCommand>
   StartUp(*sim);
   long passes = 0;
   const auto take = [&] { check(Snapshot{passes, StateJson(*sim), LogEvents(sim->logPath)}); };
-  for (const SessionCommand& c : session) {
-    const bool more = ApplyCommand(*sim, io, c, [&] {
-      ++passes;
-      if (every > 0 && passes % every == 0) take();
-    });
-    if (!more) break;
+  const Script session = RandomSession(seed, commands, sim->st);
+  ScriptRunner runner(*sim, io, session, [&] {
+    ++passes;
+    if (every > 0 && passes % every == 0) take();
+  });
+  for (const ScriptCommand& c : session.commands) {
+    if (!PlaySessionCommand(runner, io, c)) break;
   }
   take();
   io.CloseFile();
@@ -71,13 +72,12 @@ class GuardEquivalence : public ::testing::TestWithParam<int> {};
 
 TEST_P(GuardEquivalence, ARandomSessionGivesTheSameLogAndStateWithEveryGuardOpen) {
   const auto seed = static_cast<std::uint64_t>(GetParam());
-  const std::vector<SessionCommand> session = RandomSession(seed, kCommands);
   std::vector<Snapshot> open;
-  Play(seed, true, session, [&](Snapshot s) { open.push_back(std::move(s)); });
+  Play(seed, true, kCommands, [&](Snapshot s) { open.push_back(std::move(s)); });
 
   std::size_t k = 0;
   bool same = true;
-  Play(seed, false, session, [&](const Snapshot& s) {
+  Play(seed, false, kCommands, [&](const Snapshot& s) {
     if (!same) return;
     if (k >= open.size()) {
       ADD_FAILURE() << "the guarded run went on past pass " << open.back().pass;
@@ -104,8 +104,7 @@ TEST(GuardEquivalenceSessions, ReachRoutesSignalsTrainsAndPlanLines) {
   for (int seed = 1; seed <= kSeeds / 2; ++seed) {
     std::string log;
     Play(
-        static_cast<std::uint64_t>(seed), false, RandomSession(static_cast<std::uint64_t>(seed), kCommands),
-        [&](const Snapshot& s) { log = s.log; }, 0);
+        static_cast<std::uint64_t>(seed), false, kCommands, [&](const Snapshot& s) { log = s.log; }, 0);
     for (const char* text : {"ingesteld van ", "kwam uit de stand stop.", " ging van spoor ", "PROCPLN: trein "}) {
       if (log.find(text) != std::string::npos) ++seedsReaching[text];
     }

@@ -67,8 +67,10 @@ TEST(NextDueClock, NoPassBeforeItChangesTheScreenOrTheLog) {
     TestSim t(true, seed);
     t.io->SetFallbackAnswer(true);
     int quiet = 0;
-    for (const SessionCommand& c : RandomSession(seed, 300)) {
-      if (!ApplyCommand(*t.sim, *t.io, c)) break;
+    const Script session = RandomSession(seed, 300, t.st());
+    ScriptRunner runner(*t.sim, *t.io, session);
+    for (const ScriptCommand& c : session.commands) {
+      if (!PlaySessionCommand(runner, *t.io, c)) break;
       // The window looks again at the next pass while the screen changes.
       for (int n = 0; n < 100; ++n) {
         const auto pixels = t.io->screen.Pixels();
@@ -82,9 +84,9 @@ TEST(NextDueClock, NoPassBeforeItChangesTheScreenOrTheLog) {
       const auto palette = t.io->screen.Palette();
       const std::string log = t.Log();
       while (t.io->Clock() < next - 1) RunPass(*t.sim);
-      ASSERT_EQ(t.io->screen.Pixels(), pixels) << DescribeCommand(c);
-      ASSERT_EQ(t.io->screen.Palette(), palette) << DescribeCommand(c);
-      ASSERT_EQ(t.Log(), log) << DescribeCommand(c);
+      ASSERT_EQ(t.io->screen.Pixels(), pixels) << ScriptLine(session, c);
+      ASSERT_EQ(t.io->screen.Palette(), palette) << ScriptLine(session, c);
+      ASSERT_EQ(t.Log(), log) << ScriptLine(session, c);
       ++quiet;
     }
     EXPECT_GT(quiet, 50);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,38 +15,64 @@ namespace {
 
 using testing::TestSim;
 
-std::vector<std::string> Described(const std::vector<SessionCommand>& session) {
+std::vector<std::string> Lines(const Script& session) {
   std::vector<std::string> out;
-  for (const SessionCommand& c : session) out.push_back(DescribeCommand(c));
+  for (const ScriptCommand& c : session.commands) out.push_back(ScriptLine(session, c));
   return out;
 }
 
-bool IsHandKey(const SessionCommand& c) {
-  return c.op == SessionOp::Key && (c.key == "a" || c.key == "s" || c.key == "d" || c.key == "f");
+bool IsHandKey(const Script& session, const ScriptCommand& c) {
+  if (c.op != ScriptOp::Key) return false;
+  const std::string& key = session.Text(c);
+  return key == "a" || key == "s" || key == "d" || key == "f";
 }
 
 TEST(RandomSession, ASeedGivesOneSequenceAndTheHandKeysOnlyWhenAsked) {
-  const auto a = RandomSession(7, 5000);
-  EXPECT_EQ(a.size(), 5000U);
-  EXPECT_EQ(Described(a), Described(RandomSession(7, 5000)));
-  EXPECT_NE(Described(a), Described(RandomSession(8, 5000)));
+  TestSim t;
+  const Script a = RandomSession(7, 5000, t.st());
+  EXPECT_EQ(a.commands.size(), 5000U);
+  EXPECT_EQ(Lines(a), Lines(RandomSession(7, 5000, t.st())));
+  EXPECT_NE(Lines(a), Lines(RandomSession(8, 5000, t.st())));
   // A shorter session is the start of the longer one.
-  const auto all = Described(a);
-  EXPECT_EQ(Described(RandomSession(7, 300)), std::vector<std::string>(all.begin(), all.begin() + 300));
+  const auto all = Lines(a);
+  EXPECT_EQ(Lines(RandomSession(7, 300, t.st())), std::vector<std::string>(all.begin(), all.begin() + 300));
 
-  std::set<SessionOp> ops;
-  for (const SessionCommand& c : a) {
+  std::set<ScriptOp> ops;
+  for (const ScriptCommand& c : a.commands) {
     ops.insert(c.op);
-    EXPECT_FALSE(IsHandKey(c)) << DescribeCommand(c);
+    EXPECT_FALSE(IsHandKey(a, c)) << ScriptLine(a, c);
   }
-  EXPECT_EQ(ops.size(), 6U);
+  // Every operator action a script has; pictures, dumps, checkpoints and
+  // until are no operator's.
+  EXPECT_EQ(ops, (std::set<ScriptOp>{ScriptOp::Wait, ScriptOp::Key, ScriptOp::Click, ScriptOp::RightClick,
+                                     ScriptOp::Both, ScriptOp::Hold, ScriptOp::Release, ScriptOp::Section,
+                                     ScriptOp::Signal, ScriptOp::Answer}));
   int hand = 0;
-  for (const SessionCommand& c : RandomSession(7, 5000, {.handThrows = true})) hand += IsHandKey(c) ? 1 : 0;
+  const Script withHands = RandomSession(7, 5000, t.st(), {.handThrows = true});
+  for (const ScriptCommand& c : withHands.commands) hand += IsHandKey(withHands, c) ? 1 : 0;
   EXPECT_GT(hand, 0);
 }
 
-// Drives a session into a fresh Sim; returns the log without the start and
-// end lines, which carry the computer's date.
+// A session is a script: its lines parse back to the same commands.
+TEST(RandomSession, ItsLinesParseBackToItsCommands) {
+  TestSim t;
+  const Script session = RandomSession(5, 3000, t.st(), {.handThrows = true});
+  std::string text;
+  for (const std::string& line : Lines(session)) text += line + '\n';
+  std::string err;
+  const std::optional<Script> parsed = ParseScript("session", text, err);
+  ASSERT_TRUE(parsed) << err;
+  ASSERT_EQ(parsed->commands.size(), session.commands.size());
+  for (std::size_t i = 0; i < session.commands.size(); ++i) {
+    const ScriptCommand& c = session.commands[i];
+    const ScriptCommand& p = parsed->commands[i];
+    EXPECT_TRUE(c.op == p.op && c.a == p.a && c.b == p.b && c.c == p.c && session.Text(c) == parsed->Text(p))
+        << "line " << i + 1 << ": " << ScriptLine(session, c) << " parsed as " << ScriptLine(*parsed, p);
+  }
+}
+
+// Plays a session into a fresh Sim as the soak does; returns the log without the start and end lines, which carry the
+// computer's date.
 std::string PlayedLog(std::uint64_t seed, std::size_t count, int& setRoutes, int& proceeds) {
   TestSim t(false, seed);
   t.io->SetFallbackAnswer(true);
@@ -53,17 +80,19 @@ std::string PlayedLog(std::uint64_t seed, std::size_t count, int& setRoutes, int
   setRoutes = 0;
   proceeds = 0;
   int wasSet = 0;
-  for (const SessionCommand& c : RandomSession(seed, count)) {
-    const bool more = ApplyCommand(*t.sim, *t.io, c, [&] {
-      int set = 0;
-      for (int g = 0; g <= kSignalCount; ++g) {
-        set += t.st().SignalRouteState[g] == 1 ? 1 : 0;
-        proceeds += t.st().SignalAspect[g];
-      }
-      setRoutes += set > wasSet ? set - wasSet : 0;
-      wasSet = set;
-    });
-    if (!more) break;
+  const Script session = RandomSession(seed, count, t.st());
+  const auto afterPass = [&] {
+    int set = 0;
+    for (int g = 0; g <= kSignalCount; ++g) {
+      set += t.st().SignalRouteState[g] == 1 ? 1 : 0;
+      proceeds += t.st().SignalAspect[g];
+    }
+    setRoutes += set > wasSet ? set - wasSet : 0;
+    wasSet = set;
+  };
+  ScriptRunner runner(*t.sim, *t.io, session, afterPass);
+  for (const ScriptCommand& c : session.commands) {
+    if (!PlaySessionCommand(runner, *t.io, c)) break;
   }
   t.io->CloseFile();
   std::istringstream in(t.Log());

@@ -28,10 +28,10 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   }
   // A recording cut off in the middle of a line (the session was killed while
   // writing it) replays its whole lines.
-  if (BeginsAsRecording(text) && text.back() != '\n') {
-    text.resize(text.rfind('\n') + 1);
-    std::cerr << "zolmer: " << QuoteScriptText(scriptFile) << " ends in the middle of a line; its "
-              << std::count(text.begin(), text.end(), '\n') << " whole lines are replayed\n";
+  if (BeginsAsRecording(text) && DropPartialLine(text)) {
+    std::cerr << PartialLineNote(QuoteScriptText(scriptFile),
+                                 static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')))
+              << '\n';
   }
   std::string err;
   const std::optional<Script> script = ParseScript(scriptFile, text, err);
@@ -39,9 +39,8 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
     std::cerr << err << '\n';
     return 2;
   }
-  if (seed && script->seed && *seed != *script->seed) {
-    std::cerr << "zolmer: --seed " << *seed << " disagrees with the seed " << *script->seed << " of " << scriptFile
-              << '\n';
+  if (const std::string disagreement = SeedDisagreement(seed, *script, scriptFile); !disagreement.empty()) {
+    std::cerr << disagreement << '\n';
     return 2;
   }
   FileLock logLock;

@@ -122,13 +122,12 @@ int PrepareSession(const WindowOptions& options, const std::string& logPath, Ses
     return 2;
   }
   if (rec.partialLine) {
-    std::fprintf(stderr, "zolmer: %s ends in the middle of a line; its %d whole lines are replayed\n", path.c_str(),
-                 rec.wholeLines);
+    std::fprintf(stderr, "%s\n", PartialLineNote(path, static_cast<std::size_t>(rec.wholeLines)).c_str());
   }
-  if (options.seedGiven && rec.script.seed && *rec.script.seed != options.seed) {
-    std::fprintf(stderr, "zolmer: --seed %llu disagrees with the seed %llu of %s\n",
-                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(*rec.script.seed),
-                 path.c_str());
+  const std::optional<std::uint64_t> given =
+      options.seedGiven ? std::optional<std::uint64_t>(options.seed) : std::nullopt;
+  if (const std::string disagreement = SeedDisagreement(given, rec.script, path); !disagreement.empty()) {
+    std::fprintf(stderr, "%s\n", disagreement.c_str());
     return 2;
   }
   // Like a headless run of the same file.
