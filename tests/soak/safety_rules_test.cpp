@@ -286,11 +286,26 @@ TEST(Soak, RefusesBadOptions) {
   }
 }
 
-// Seed 3432 frees switch 63 and throws it again within one pass.
-TEST(Soak, ASwitchFreedAndThrownInOnePassIsNoViolation) {
-  const Outcome run = Soak("--seeds 3432-3432 --commands 1000 --jobs 1");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(LastLine(run.output).find(" 0 violations"), std::string::npos) << run.output;
+// The fault the soak once reported (seed 3432 of its earlier sessions): in one
+// pass a train frees a switch and then a route request throws it, lawfully.
+TEST(SafetyRules, ASwitchFreedAndThrownInOnePassByTheInterlockingIsNoViolation) {
+  TestSim t;
+  Station& st = t.st();
+  SafetyRules rules;
+  t.sim->switchWatch = &rules;
+  ASSERT_EQ(st.SwitchPosition[25], 0);  // route 13 to 28 needs it in 1
+  st.SwitchOccupancy[25] = 1;
+  st.SwitchLeaveDue.Set(25, t.io->Clock());  // the train leaves it in the next pass
+  rules.Start(st);
+  st.FirstSection = 13;
+  st.SecondSection = 28;
+  st.RouteRequestReady = 1;
+  st.RouteMode = 1;
+  RunPass(*t.sim);
+  ASSERT_EQ(st.SwitchOccupancy[25], 0);
+  ASSERT_EQ(st.SwitchPosition[25], 1);
+  EXPECT_EQ(rules.AfterPass(st, 0), "");
+  t.sim->switchWatch = nullptr;
 }
 
 }  // namespace
