@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "frontends/shared/message_box.h"
+#include "frontends/shared/modal_box.h"
 #include "frontends/web/page_calls.h"
 
 namespace zolmer {
@@ -13,8 +15,22 @@ namespace {
 
 enum PageEvent : int { kEventKey = 1, kEventMove = 2, kEventDown = 3, kEventUp = 4 };
 // A key event carries the simulation's key (a sign below 256, 256 + scan code
-// above) and what it means to a message box.
-enum PageBoxKey : int { kBoxNone = 0, kBoxNext = 1, kBoxPrevious = 2, kBoxChoose = 3, kBoxCancel = 4 };
+// above) and what it means to a message box: 1 next, 2 previous, 3 choose,
+// 4 cancel, 0 nothing.
+BoxKey PageBoxKey(int code) {
+  switch (code) {
+    case 1:
+      return BoxKey::kNext;
+    case 2:
+      return BoxKey::kPrevious;
+    case 3:
+      return BoxKey::kChoose;
+    case 4:
+      return BoxKey::kCancel;
+    default:
+      return BoxKey::kNone;
+  }
+}
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
 constexpr Millis kMaxLag = 1000;
@@ -178,14 +194,11 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   // Answers the stored session queued and no pass of it took (it ends just
   // after a box was answered) belong to the boxes of the first live pass,
   // which takes its last keys; they are in the recording already.
-  if (replaying_ || !answers_.empty()) {
-    lastBoxText_ = std::string(text);
-    if (answers_.empty()) {
-      unanswered_ = true;
-      return 0;
-    }
-    const Answer answer = answers_.front();
-    answers_.pop_front();
+  if (replaying_ || !answers_.Empty()) {
+    answers_.Opened(text);
+    const std::optional<AnswerQueue::Answer> taken = answers_.Take();
+    if (!taken) return 0;
+    const AnswerQueue::Answer answer = *taken;
     const double now = zolmer_page_now();
     const Millis lag = std::clamp(Target(now) - Clock(), -kMaxLag, kMaxLag);
     AdvanceClock(answer.ms);
@@ -197,63 +210,39 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
   zolmer_page_box_open(1);
 
-  const MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
-  const int count = static_cast<int>(layout.labels.size());
-  int highlighted = std::clamp(defaultButton, 1, count);
-  int pressed = 0;  // the button a held left press went down on
-  int answer = 0;
-
+  ModalBox box(icon, text, defaultButton, buttons);
   std::vector<std::uint32_t> background(frame_.size());
   ConvertScreen(screen, background);
   std::vector<std::uint32_t> picture;
   zolmer_page_clear_events();
   bool dirty = true;
-  while (answer == 0) {
+  while (box.Answer() == 0) {
     if (dirty) {
       picture = background;
-      DrawMessageBox(picture, layout, highlighted, pressed);
+      DrawMessageBox(picture, box.Layout(), box.Highlighted(), box.Pressed());
       Present(picture);
       dirty = false;
     }
     zolmer_page_frame();
     int event[3] = {0, 0, 0};
-    while (answer == 0) {
+    while (box.Answer() == 0) {
       const int kind = zolmer_page_event(event);
       if (kind == 0) break;
       if (kind == kEventKey) {
-        const int code = event[0];
-        switch (event[1]) {
-          case kBoxChoose:
-            answer = highlighted;
-            break;
-          case kBoxCancel:
-            answer = count;
-            break;
-          case kBoxNext:
-            highlighted = highlighted % count + 1;
-            break;
-          case kBoxPrevious:
-            highlighted = (highlighted + count - 2) % count + 1;
-            break;
-          default:
-            if (code == ' ') {
-              answer = highlighted;
-            } else if (code > ' ' && code < 127) {
-              answer = BoxButtonOfLetter(layout.labels, static_cast<char>(code));
-            }
-            break;
+        const BoxKey key = PageBoxKey(event[1]);
+        if (key != BoxKey::kNone) {
+          box.Key(key);
+        } else if (event[0] > 0 && event[0] < 256) {
+          box.Sign(static_cast<char>(event[0]));
         }
         dirty = true;
       } else if (kind == kEventDown || kind == kEventUp) {
         MoveLive(event[1], event[2]);
         if (event[0] != 1) continue;
-        const int at = ButtonAt(layout, input_.liveX, input_.liveY);
         if (kind == kEventDown) {
-          pressed = at;
-          if (at != 0) highlighted = at;
+          box.Press(input_.liveX, input_.liveY);
         } else {
-          if (at != 0 && at == pressed) answer = at;
-          pressed = 0;
+          box.Release(input_.liveX, input_.liveY);
         }
         dirty = true;
       } else if (kind == kEventMove) {
@@ -261,6 +250,7 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       }
     }
   }
+  const int answer = box.Answer();
 
   // What was typed or clicked for the box stays with the box.
   zolmer_page_box_open(0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "session/answer_queue.h"
 #include "session/session_input.h"
 
 namespace zolmer {
@@ -49,9 +50,9 @@ class WebPlatform final : public Platform, public ScriptInput {
   void SetReplaying(bool replaying);
   void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
-  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
-  bool Unanswered() const override { return unanswered_; }
-  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void QueueAnswer(int button, Millis ms) override { answers_.Push(button, ms); }
+  bool Unanswered() const override { return answers_.Unanswered(); }
+  const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
   void BeforePass() override;
 
   std::string ReadKey() override;
@@ -67,10 +68,6 @@ class WebPlatform final : public Platform, public ScriptInput {
   void Pause(Millis) override {}
 
  private:
-  struct Answer {
-    int button;
-    Millis ms;
-  };
   void MoveLive(int x, int y);
   void Present(const std::vector<std::uint32_t>& argb);
 
@@ -82,9 +79,7 @@ class WebPlatform final : public Platform, public ScriptInput {
   unsigned replayPasses_ = 0;
   InputRecorder* recorder_ = nullptr;
 
-  std::deque<Answer> answers_;
-  bool unanswered_ = false;
-  std::string lastBoxText_;
+  AnswerQueue answers_;
   PassInput input_;  // what the page gave, and what the running pass took
 
   bool redraw_ = false;  // the canvas shows something other than the screen
