@@ -57,6 +57,17 @@ std::string ScriptKeyOfName(const std::string& name) {
   return PlainSign(name) ? name : std::string();
 }
 
+void PassInput::Give(std::string key) {
+  if (!key.empty() && incoming.size() < kMaxQueuedKeys) incoming.push_back(std::move(key));
+}
+
+std::string PassInput::ReadKey() {
+  if (keys.empty()) return {};
+  std::string key = std::move(keys.front());
+  keys.pop_front();
+  return key;
+}
+
 void PassInput::Take(Millis clock, InputRecorder* recorder) {
   std::vector<std::string> taken;
   while (!incoming.empty() && keys.size() < kMaxQueuedKeys) {

@@ -54,6 +54,23 @@ struct PassInput {
   int mouseY = 0;
   int buttons = 0;
 
+  // A key the operator gave; beyond kMaxQueuedKeys waiting, keys are dropped.
+  void Give(std::string key);
+  // Mouse buttons (1 left, 2 right) went down or up.
+  void Press(int bits) {
+    held |= bits;
+    pending |= bits;
+  }
+  void Release(int bits) { held &= ~bits; }
+  // After a box or a replay, which took the presses meant for it: the passes
+  // go on with the buttons held now.
+  void Rehold(int heldNow) {
+    held = heldNow;
+    pending = 0;
+  }
+  // The next key the running pass took, or "".
+  std::string ReadKey();
+
   // Hands the pass about to run at clock its keys and one mouse reading, and
   // reports them to the recorder when there is one.
   void Take(Millis clock, InputRecorder* recorder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -33,8 +34,12 @@ BoxKey PageBoxKey(int code) {
 }
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
-constexpr Millis kMaxLag = 1000;
 constexpr double kReplaySliceMillis = 50.0;
+
+// The page's time (ms) as the pacer's.
+Pacer::Time PageTime(double now) {
+  return Pacer::Time(std::chrono::round<Pacer::Duration>(std::chrono::duration<double, std::milli>(now)));
+}
 
 std::string SimKey(int code) {
   if (code >= 256) return ScanKey(code - 256);
@@ -46,7 +51,7 @@ std::string SimKey(int code) {
 
 WebPlatform::WebPlatform(const WebOptions& options)
     : Platform(options.startClock, options.seed),
-      speed_(options.speed > 0 ? options.speed : 1.0),
+      pacer_(options.speed, PageTime(zolmer_page_now()), options.startClock),
       frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
       rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {
   Rebase(zolmer_page_now(), 0);
@@ -54,23 +59,18 @@ WebPlatform::WebPlatform(const WebOptions& options)
 
 // --- Pacing -----------------------------------------------------------------
 
-Millis WebPlatform::Target(double now) const {
-  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * (now - origin_)));
+Millis WebPlatform::Owed(double now) {
+  return pacer_.Owed(PageTime(now), Clock());
 }
 
 void WebPlatform::Rebase(double now, Millis lag) {
-  origin_ = now;
-  clockAtOrigin_ = Clock() + lag;
+  pacer_.Rebase(PageTime(now), Clock(), lag);
 }
 
 bool WebPlatform::TakePageState(double now) {
   const int flags = zolmer_page_flags();
   const double speed = zolmer_page_speed();
-  const Millis lag = std::clamp(Target(now) - Clock(), Millis{0}, kMaxLag);
-  if (speed > 0 && speed != speed_) {
-    speed_ = speed;
-    Rebase(now, lag);
-  }
+  if (speed > 0 && speed != pacer_.Speed()) pacer_.SetSpeed(speed, PageTime(now), Clock());
   // Time spent paused or away from the page is not caught up.
   if ((flags & (kFlagPaused | kFlagWasAway)) != 0) Rebase(now, 0);
   return (flags & kFlagPaused) == 0;
@@ -85,8 +85,7 @@ void WebPlatform::TakeEvents() {
       case kEventKey: {
         // Only what a script can name, so every session can be replayed.
         std::string key = SimKey(event[0]);
-        if (!ScriptKeyName(key).empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys)
-          input_.incoming.push_back(std::move(key));
+        if (!ScriptKeyName(key).empty()) input_.Give(std::move(key));
         break;
       }
       case kEventMove:
@@ -94,12 +93,11 @@ void WebPlatform::TakeEvents() {
         break;
       case kEventDown:
         MoveLive(event[1], event[2]);
-        input_.held |= event[0];
-        input_.pending |= event[0];
+        input_.Press(event[0]);
         break;
       case kEventUp:
         MoveLive(event[1], event[2]);
-        input_.held &= ~event[0];
+        input_.Release(event[0]);
         break;
       default:
         break;
@@ -123,8 +121,7 @@ void WebPlatform::SetReplaying(bool replaying) {
     // The live passes go on with the mouse where the replay left it, until the page moves it.
     input_.liveX = input_.mouseX;
     input_.liveY = input_.mouseY;
-    input_.held = input_.buttons & zolmer_page_buttons();
-    input_.pending = 0;
+    input_.Rehold(input_.buttons & zolmer_page_buttons());
     input_.incoming.clear();
   }
 }
@@ -145,10 +142,7 @@ void WebPlatform::BeforePass() {
 }
 
 std::string WebPlatform::ReadKey() {
-  if (input_.keys.empty()) return {};
-  std::string key = std::move(input_.keys.front());
-  input_.keys.pop_front();
-  return key;
+  return input_.ReadKey();
 }
 
 int WebPlatform::MouseButtons() {
@@ -185,7 +179,7 @@ void WebPlatform::PresentIfChanged() {
 }
 
 void WebPlatform::PlayTone(int frequency, Millis ms) {
-  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / speed_ / 1000.0);
+  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / pacer_.Speed() / 1000.0);
 }
 
 // --- Message box ----------------------------------------------------------------
@@ -200,14 +194,14 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
     if (!taken) return 0;
     const AnswerQueue::Answer answer = *taken;
     const double now = zolmer_page_now();
-    const Millis lag = std::clamp(Target(now) - Clock(), -kMaxLag, kMaxLag);
+    const Millis lag = pacer_.Lag(PageTime(now), Clock());
     AdvanceClock(answer.ms);
     if (!replaying_) Rebase(now, lag);
     return answer.button;
   }
   const double start = zolmer_page_now();
   const double hiddenAtStart = zolmer_page_hidden_millis();
-  const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+  const Millis lag = pacer_.Lag(PageTime(start), Clock());
   zolmer_page_box_open(1);
 
   ModalBox box(icon, text, defaultButton, buttons);
@@ -255,15 +249,14 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   // What was typed or clicked for the box stays with the box.
   zolmer_page_box_open(0);
   zolmer_page_clear_events();
-  input_.held = zolmer_page_buttons();
-  input_.pending = 0;
+  input_.Rehold(zolmer_page_buttons());
   redraw_ = true;
 
   // As a real clock would have, the clock moved on while the box was open in
   // view; a hidden page stands still, the box with it.
   const double end = zolmer_page_now();
   const double shown = (end - start) - (zolmer_page_hidden_millis() - hiddenAtStart);
-  const Millis open = std::llround(speed_ * std::max(0.0, shown));
+  const Millis open = std::llround(pacer_.Speed() * std::max(0.0, shown));
   AdvanceClock(open);
   Rebase(end, lag);
   if (recorder_ != nullptr) recorder_->Answer(answer, open);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/shared/pacing.h"
 #include "platform/platform.h"
 #include "session/answer_queue.h"
 #include "session/session_input.h"
@@ -29,13 +30,13 @@ class WebPlatform final : public Platform, public ScriptInput {
   // Where the input of the live passes goes.
   void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
-  // Pacing. Where the clock should be at the page's time now (ms).
-  Millis Target(double now) const;
+  // Pacing, as the window paces, by the page's time now (ms): the passes owed.
+  Millis Owed(double now);
   // Restarts the pacing at now with the clock `lag` behind its target.
   void Rebase(double now, Millis lag);
   // Takes the page's pause, speed and visibility; false while paused.
   bool TakePageState(double now);
-  double Speed() const { return speed_; }
+  double Speed() const { return pacer_.Speed(); }
 
   // Moves the page's pending input to where the next pass takes it.
   void TakeEvents();
@@ -71,9 +72,7 @@ class WebPlatform final : public Platform, public ScriptInput {
   void MoveLive(int x, int y);
   void Present(const std::vector<std::uint32_t>& argb);
 
-  double speed_;
-  double origin_ = 0;
-  Millis clockAtOrigin_ = 0;
+  Pacer pacer_;
   bool replaying_ = false;
   double sliceEnd_ = 0;
   unsigned replayPasses_ = 0;

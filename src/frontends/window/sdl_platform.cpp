@@ -281,8 +281,7 @@ void SdlPlatform::SetInputSource(InputSource source) {
   if (source == InputSource::kOperator) {
     // What the operator did during the replay was not for the simulation.
     input_.incoming.clear();
-    input_.pending = 0;
-    input_.held = HeldButtons();
+    input_.Rehold(HeldButtons());
     hasHeld_ = false;
     pacer_.Rebase(WallClock::now(), Clock(), 0);
   }
@@ -529,13 +528,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      input_.held |= ButtonBit(event.button.button);
-      input_.pending |= ButtonBit(event.button.button);
+      input_.Press(ButtonBit(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      input_.held &= ~ButtonBit(event.button.button);
+      input_.Release(ButtonBit(event.button.button));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -559,14 +557,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::PushKey(std::string key) {
-  if (!key.empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys) input_.incoming.push_back(std::move(key));
+  input_.Give(std::move(key));
 }
 
 std::string SdlPlatform::ReadKey() {
-  if (input_.keys.empty()) return "";
-  std::string key = std::move(input_.keys.front());
-  input_.keys.pop_front();
-  return key;
+  return input_.ReadKey();
 }
 
 // Outside the picture (letterbox bars) the mouse is at the nearest edge.
@@ -764,8 +759,7 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
   // What was typed or clicked for the box stays with the box.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  input_.held = HeldButtons();
-  input_.pending = 0;
+  input_.Rehold(HeldButtons());
   uploadNeeded_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.
