@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontends/shared/pacing.h"
+#include "frontends/shared/pass_input.h"
 #include "platform/platform.h"
 #include "session/answer_queue.h"
 #include "session/session_input.h"

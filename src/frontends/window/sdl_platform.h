@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontends/shared/pacing.h"
+#include "frontends/shared/pass_input.h"
 #include "frontends/window/window_options.h"
 #include "frontends/window/window_picture.h"
 #include "platform/platform.h"
