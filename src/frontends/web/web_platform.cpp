@@ -53,9 +53,7 @@ WebPlatform::WebPlatform(const WebOptions& options)
     : Platform(options.startClock, options.seed),
       pacer_(options.speed, PageTime(zolmer_page_now()), options.startClock),
       frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
-      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {
-  Rebase(zolmer_page_now(), 0);
-}
+      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {}
 
 // --- Pacing -----------------------------------------------------------------
 
