@@ -2,8 +2,6 @@
 // in from a script, and input handed out to be recorded.
 #pragma once
 
-#include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,28 +36,6 @@ class InputRecorder {
   // The pass about to run is at clock, input or not: told now and then while
   // playing, so that a recording cut off by a kill ends close to the kill.
   virtual void Elapsed(Millis /*clock*/) {}
-};
-
-// A window back end's input: what the operator gave since the last pass, and
-// what the pass now running sees, taken all at once so a pass sees one state.
-struct PassInput {
-  static constexpr std::size_t kMaxQueuedKeys = 64;
-  std::deque<std::string> incoming;  // keys given, for the next pass
-  std::deque<std::string> keys;      // keys a pass has taken, for ReadKey
-  int liveX = 0;
-  int liveY = 0;
-  int held = 0;
-  int pending = 0;  // presses no pass has taken yet, so a quick click counts
-  int mouseX = 0;
-  int mouseY = 0;
-  int buttons = 0;
-
-  // Hands the pass about to run at clock its keys and one mouse reading, and
-  // reports them to the recorder when there is one.
-  void Take(Millis clock, InputRecorder* recorder);
-  // Hands the pass the one key alone, the mouse as the last pass saw it;
-  // what else was given stays for later passes.
-  void TakeKey(std::string key, Millis clock, InputRecorder* recorder);
 };
 
 // The script's name of a key as ReadKey gives it ("F1", "a", "Hash"), or ""

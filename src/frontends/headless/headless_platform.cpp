@@ -1,6 +1,7 @@
 #include "frontends/headless/headless_platform.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zolmer {
 
@@ -12,18 +13,14 @@ std::string HeadlessPlatform::ReadKey() {
 }
 
 int HeadlessPlatform::MessageBox(int /*icon*/, std::string_view text, int /*defaultButton*/, std::string_view buttons) {
-  lastBoxText_ = std::string(text);
-  if (answers_.empty() && fallbackAnswer_) {
+  answers_.Opened(text);
+  if (answers_.Empty() && fallbackAnswer_) {
     return static_cast<int>(std::count(buttons.begin(), buttons.end(), '|')) + 1;
   }
-  if (answers_.empty()) {
-    unanswered_ = true;
-    return 0;
-  }
-  const Answer answer = answers_.front();
-  answers_.pop_front();
-  AdvanceClock(answer.ms);
-  return answer.button;
+  const std::optional<AnswerQueue::Answer> answer = answers_.Take();
+  if (!answer) return 0;
+  AdvanceClock(answer->ms);
+  return answer->button;
 }
 
 }  // namespace zolmer

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "session/answer_queue.h"
 #include "session/session_input.h"
 
 namespace zolmer {
@@ -22,8 +23,8 @@ class HeadlessPlatform : public Platform, public ScriptInput {
     buttons_ = buttons;
   }
   // The next message box is answered with this button after staying open ms.
-  void QueueAnswer(int button, Millis ms = 0) override { answers_.push_back({button, ms}); }
-  std::size_t AnswersWaiting() const { return answers_.size(); }
+  void QueueAnswer(int button, Millis ms = 0) override { answers_.Push(button, ms); }
+  std::size_t AnswersWaiting() const { return answers_.Size(); }
   // For unattended runs: a box with no answer queued takes its last button
   // (the one that declines) at once instead of stopping the run.
   void SetFallbackAnswer(bool on) { fallbackAnswer_ = on; }
@@ -34,26 +35,20 @@ class HeadlessPlatform : public Platform, public ScriptInput {
   int MouseButtons() override { return buttons_; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
 
-  bool Unanswered() const override { return unanswered_; }
-  const std::string& LastBoxText() const override { return lastBoxText_; }
+  bool Unanswered() const override { return answers_.Unanswered(); }
+  const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
 
  protected:
   void PlayTone(int, Millis) override {}
   void Pause(Millis) override {}
 
  private:
-  struct Answer {
-    int button;
-    Millis ms;
-  };
   std::deque<std::string> keys_;
-  std::deque<Answer> answers_;
+  AnswerQueue answers_;
   int mouseX_ = 0;
   int mouseY_ = 0;
   int buttons_ = 0;
-  bool unanswered_ = false;
   bool fallbackAnswer_ = false;
-  std::string lastBoxText_;
 };
 
 }  // namespace zolmer

@@ -164,16 +164,14 @@ void Run() {
     const double now = zolmer_page_frame();
     if (!io.TakePageState(now)) continue;
     io.TakeEvents();
-    const Millis target = io.Target(now);
+    // Further behind than the pacer catches up, the clock is left to run late.
+    const Millis target = io.Clock() + io.Owed(now);
     const double budgetEnd = now + kFrameBudgetMillis;
     for (unsigned passes = 1; io.Clock() < target && !io.ExitRequested(); ++passes) {
       io.BeginPass();
       RunPass(*sim);
       if ((passes & 255) == 0 && zolmer_page_now() > budgetEnd) break;
     }
-    // Beyond a second of wall time behind, the clock is left to run late.
-    const double wallLag = static_cast<double>(io.Target(zolmer_page_now()) - io.Clock()) / io.Speed();
-    if (wallLag > 1000.0) io.Rebase(zolmer_page_now(), 0);
     feed.Flush(io, recorder);
     if (!failureShown && !recorder.Failure().empty()) {
       zolmer_page_status(("The session is no longer recorded: " + recorder.Failure()).c_str());

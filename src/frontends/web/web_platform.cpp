@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "frontends/shared/message_box.h"
+#include "frontends/shared/modal_box.h"
 #include "frontends/web/page_calls.h"
 
 namespace zolmer {
@@ -13,12 +16,30 @@ namespace {
 
 enum PageEvent : int { kEventKey = 1, kEventMove = 2, kEventDown = 3, kEventUp = 4 };
 // A key event carries the simulation's key (a sign below 256, 256 + scan code
-// above) and what it means to a message box.
-enum PageBoxKey : int { kBoxNone = 0, kBoxNext = 1, kBoxPrevious = 2, kBoxChoose = 3, kBoxCancel = 4 };
+// above) and what it means to a message box: 1 next, 2 previous, 3 choose,
+// 4 cancel, 0 nothing.
+BoxKey PageBoxKey(int code) {
+  switch (code) {
+    case 1:
+      return BoxKey::kNext;
+    case 2:
+      return BoxKey::kPrevious;
+    case 3:
+      return BoxKey::kChoose;
+    case 4:
+      return BoxKey::kCancel;
+    default:
+      return BoxKey::kNone;
+  }
+}
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
-constexpr Millis kMaxLag = 1000;
 constexpr double kReplaySliceMillis = 50.0;
+
+// The page's time (ms) as the pacer's.
+Pacer::Time PageTime(double now) {
+  return Pacer::Time(std::chrono::round<Pacer::Duration>(std::chrono::duration<double, std::milli>(now)));
+}
 
 std::string SimKey(int code) {
   if (code >= 256) return ScanKey(code - 256);
@@ -30,31 +51,24 @@ std::string SimKey(int code) {
 
 WebPlatform::WebPlatform(const WebOptions& options)
     : Platform(options.startClock, options.seed),
-      speed_(options.speed > 0 ? options.speed : 1.0),
+      pacer_(options.speed, PageTime(zolmer_page_now()), options.startClock),
       frame_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)),
-      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {
-  Rebase(zolmer_page_now(), 0);
-}
+      rgba_(static_cast<std::size_t>(kScreenWidth * kScreenHeight) * 4) {}
 
 // --- Pacing -----------------------------------------------------------------
 
-Millis WebPlatform::Target(double now) const {
-  return clockAtOrigin_ + static_cast<Millis>(std::floor(speed_ * (now - origin_)));
+Millis WebPlatform::Owed(double now) {
+  return pacer_.Owed(PageTime(now), Clock());
 }
 
 void WebPlatform::Rebase(double now, Millis lag) {
-  origin_ = now;
-  clockAtOrigin_ = Clock() + lag;
+  pacer_.Rebase(PageTime(now), Clock(), lag);
 }
 
 bool WebPlatform::TakePageState(double now) {
   const int flags = zolmer_page_flags();
   const double speed = zolmer_page_speed();
-  const Millis lag = std::clamp(Target(now) - Clock(), Millis{0}, kMaxLag);
-  if (speed > 0 && speed != speed_) {
-    speed_ = speed;
-    Rebase(now, lag);
-  }
+  if (speed > 0 && speed != pacer_.Speed()) pacer_.SetSpeed(speed, PageTime(now), Clock());
   // Time spent paused or away from the page is not caught up.
   if ((flags & (kFlagPaused | kFlagWasAway)) != 0) Rebase(now, 0);
   return (flags & kFlagPaused) == 0;
@@ -69,8 +83,7 @@ void WebPlatform::TakeEvents() {
       case kEventKey: {
         // Only what a script can name, so every session can be replayed.
         std::string key = SimKey(event[0]);
-        if (!ScriptKeyName(key).empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys)
-          input_.incoming.push_back(std::move(key));
+        if (!ScriptKeyName(key).empty()) input_.Give(std::move(key));
         break;
       }
       case kEventMove:
@@ -78,12 +91,11 @@ void WebPlatform::TakeEvents() {
         break;
       case kEventDown:
         MoveLive(event[1], event[2]);
-        input_.held |= event[0];
-        input_.pending |= event[0];
+        input_.Press(event[0]);
         break;
       case kEventUp:
         MoveLive(event[1], event[2]);
-        input_.held &= ~event[0];
+        input_.Release(event[0]);
         break;
       default:
         break;
@@ -107,8 +119,7 @@ void WebPlatform::SetReplaying(bool replaying) {
     // The live passes go on with the mouse where the replay left it, until the page moves it.
     input_.liveX = input_.mouseX;
     input_.liveY = input_.mouseY;
-    input_.held = input_.buttons & zolmer_page_buttons();
-    input_.pending = 0;
+    input_.Rehold(input_.buttons & zolmer_page_buttons());
     input_.incoming.clear();
   }
 }
@@ -129,10 +140,7 @@ void WebPlatform::BeforePass() {
 }
 
 std::string WebPlatform::ReadKey() {
-  if (input_.keys.empty()) return {};
-  std::string key = std::move(input_.keys.front());
-  input_.keys.pop_front();
-  return key;
+  return input_.ReadKey();
 }
 
 int WebPlatform::MouseButtons() {
@@ -169,7 +177,7 @@ void WebPlatform::PresentIfChanged() {
 }
 
 void WebPlatform::PlayTone(int frequency, Millis ms) {
-  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / speed_ / 1000.0);
+  if (!replaying_) zolmer_page_tone(frequency, static_cast<double>(ms) / pacer_.Speed() / 1000.0);
 }
 
 // --- Message box ----------------------------------------------------------------
@@ -178,82 +186,55 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
   // Answers the stored session queued and no pass of it took (it ends just
   // after a box was answered) belong to the boxes of the first live pass,
   // which takes its last keys; they are in the recording already.
-  if (replaying_ || !answers_.empty()) {
-    lastBoxText_ = std::string(text);
-    if (answers_.empty()) {
-      unanswered_ = true;
-      return 0;
-    }
-    const Answer answer = answers_.front();
-    answers_.pop_front();
+  if (replaying_ || !answers_.Empty()) {
+    answers_.Opened(text);
+    const std::optional<AnswerQueue::Answer> taken = answers_.Take();
+    if (!taken) return 0;
+    const AnswerQueue::Answer answer = *taken;
     const double now = zolmer_page_now();
-    const Millis lag = std::clamp(Target(now) - Clock(), -kMaxLag, kMaxLag);
+    const Millis lag = pacer_.Lag(PageTime(now), Clock());
     AdvanceClock(answer.ms);
     if (!replaying_) Rebase(now, lag);
     return answer.button;
   }
   const double start = zolmer_page_now();
   const double hiddenAtStart = zolmer_page_hidden_millis();
-  const Millis lag = std::clamp(Target(start) - Clock(), -kMaxLag, kMaxLag);
+  const Millis lag = pacer_.Lag(PageTime(start), Clock());
   zolmer_page_box_open(1);
 
-  const MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
-  const int count = static_cast<int>(layout.labels.size());
-  int highlighted = std::clamp(defaultButton, 1, count);
-  int pressed = 0;  // the button a held left press went down on
-  int answer = 0;
-
+  ModalBox box(icon, text, defaultButton, buttons);
   std::vector<std::uint32_t> background(frame_.size());
   ConvertScreen(screen, background);
   std::vector<std::uint32_t> picture;
   zolmer_page_clear_events();
   bool dirty = true;
-  while (answer == 0) {
+  while (box.Answer() == 0) {
     if (dirty) {
       picture = background;
-      DrawMessageBox(picture, layout, highlighted, pressed);
+      DrawMessageBox(picture, box.Layout(), box.Highlighted(), box.Pressed());
       Present(picture);
       dirty = false;
     }
     zolmer_page_frame();
     int event[3] = {0, 0, 0};
-    while (answer == 0) {
+    while (box.Answer() == 0) {
       const int kind = zolmer_page_event(event);
       if (kind == 0) break;
       if (kind == kEventKey) {
-        const int code = event[0];
-        switch (event[1]) {
-          case kBoxChoose:
-            answer = highlighted;
-            break;
-          case kBoxCancel:
-            answer = count;
-            break;
-          case kBoxNext:
-            highlighted = highlighted % count + 1;
-            break;
-          case kBoxPrevious:
-            highlighted = (highlighted + count - 2) % count + 1;
-            break;
-          default:
-            if (code == ' ') {
-              answer = highlighted;
-            } else if (code > ' ' && code < 127) {
-              answer = BoxButtonOfLetter(layout.labels, static_cast<char>(code));
-            }
-            break;
+        const BoxKey key = PageBoxKey(event[1]);
+        if (key != BoxKey::kNone) {
+          box.Key(key);
+        } else if (event[0] > 0 && event[0] < 256) {
+          box.Sign(static_cast<char>(event[0]));
         }
         dirty = true;
       } else if (kind == kEventDown || kind == kEventUp) {
         MoveLive(event[1], event[2]);
         if (event[0] != 1) continue;
-        const int at = ButtonAt(layout, input_.liveX, input_.liveY);
         if (kind == kEventDown) {
-          pressed = at;
-          if (at != 0) highlighted = at;
+          box.Press(input_.liveX, input_.liveY);
         } else {
-          if (at != 0 && at == pressed) answer = at;
-          pressed = 0;
+          box.Release(input_.liveX, input_.liveY);
         }
         dirty = true;
       } else if (kind == kEventMove) {
@@ -261,19 +242,19 @@ int WebPlatform::MessageBox(int icon, std::string_view text, int defaultButton, 
       }
     }
   }
+  const int answer = box.Answer();
 
   // What was typed or clicked for the box stays with the box.
   zolmer_page_box_open(0);
   zolmer_page_clear_events();
-  input_.held = zolmer_page_buttons();
-  input_.pending = 0;
+  input_.Rehold(zolmer_page_buttons());
   redraw_ = true;
 
   // As a real clock would have, the clock moved on while the box was open in
   // view; a hidden page stands still, the box with it.
   const double end = zolmer_page_now();
   const double shown = (end - start) - (zolmer_page_hidden_millis() - hiddenAtStart);
-  const Millis open = std::llround(speed_ * std::max(0.0, shown));
+  const Millis open = std::llround(pacer_.Speed() * std::max(0.0, shown));
   AdvanceClock(open);
   Rebase(end, lag);
   if (recorder_ != nullptr) recorder_->Answer(answer, open);

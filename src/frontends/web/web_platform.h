@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/shared/pacing.h"
+#include "frontends/shared/pass_input.h"
 #include "platform/platform.h"
+#include "session/answer_queue.h"
 #include "session/session_input.h"
 
 namespace zolmer {
@@ -28,13 +31,13 @@ class WebPlatform final : public Platform, public ScriptInput {
   // Where the input of the live passes goes.
   void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
-  // Pacing. Where the clock should be at the page's time now (ms).
-  Millis Target(double now) const;
+  // Pacing, as the window paces, by the page's time now (ms): the passes owed.
+  Millis Owed(double now);
   // Restarts the pacing at now with the clock `lag` behind its target.
   void Rebase(double now, Millis lag);
   // Takes the page's pause, speed and visibility; false while paused.
   bool TakePageState(double now);
-  double Speed() const { return speed_; }
+  double Speed() const { return pacer_.Speed(); }
 
   // Moves the page's pending input to where the next pass takes it.
   void TakeEvents();
@@ -49,9 +52,9 @@ class WebPlatform final : public Platform, public ScriptInput {
   void SetReplaying(bool replaying);
   void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
-  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
-  bool Unanswered() const override { return unanswered_; }
-  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void QueueAnswer(int button, Millis ms) override { answers_.Push(button, ms); }
+  bool Unanswered() const override { return answers_.Unanswered(); }
+  const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
   void BeforePass() override;
 
   std::string ReadKey() override;
@@ -67,24 +70,16 @@ class WebPlatform final : public Platform, public ScriptInput {
   void Pause(Millis) override {}
 
  private:
-  struct Answer {
-    int button;
-    Millis ms;
-  };
   void MoveLive(int x, int y);
   void Present(const std::vector<std::uint32_t>& argb);
 
-  double speed_;
-  double origin_ = 0;
-  Millis clockAtOrigin_ = 0;
+  Pacer pacer_;
   bool replaying_ = false;
   double sliceEnd_ = 0;
   unsigned replayPasses_ = 0;
   InputRecorder* recorder_ = nullptr;
 
-  std::deque<Answer> answers_;
-  bool unanswered_ = false;
-  std::string lastBoxText_;
+  AnswerQueue answers_;
   PassInput input_;  // what the page gave, and what the running pass took
 
   bool redraw_ = false;  // the canvas shows something other than the screen

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/shared/modal_box.h"
+
 namespace zolmer {
 
 // Alt+Enter and F11 switch between window and full screen.
@@ -22,8 +24,6 @@ std::string SimKeyOfKeyDown(SDL_Keycode key, Uint16 mod);
 // The printable ASCII signs of a text input event, one key each; other signs
 // are dropped, as the simulation knows none of them.
 std::string SimKeysOfText(std::string_view utf8);
-
-enum class BoxKey { kNone, kNext, kPrevious, kChoose, kCancel };
 
 BoxKey BoxKeyOfKeyDown(SDL_Keycode key, Uint16 mod);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "frontends/shared/message_box.h"
+#include "frontends/shared/modal_box.h"
 #include "frontends/window/key_map.h"
 
 namespace zolmer {
@@ -280,8 +281,7 @@ void SdlPlatform::SetInputSource(InputSource source) {
   if (source == InputSource::kOperator) {
     // What the operator did during the replay was not for the simulation.
     input_.incoming.clear();
-    input_.pending = 0;
-    input_.held = HeldButtons();
+    input_.Rehold(HeldButtons());
     hasHeld_ = false;
     pacer_.Rebase(WallClock::now(), Clock(), 0);
   }
@@ -528,13 +528,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      input_.held |= ButtonBit(event.button.button);
-      input_.pending |= ButtonBit(event.button.button);
+      input_.Press(ButtonBit(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
       if (!live) break;
       SetLiveMouse(event.button.x, event.button.y);
-      input_.held &= ~ButtonBit(event.button.button);
+      input_.Release(ButtonBit(event.button.button));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -558,14 +557,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::PushKey(std::string key) {
-  if (!key.empty() && input_.incoming.size() < PassInput::kMaxQueuedKeys) input_.incoming.push_back(std::move(key));
+  input_.Give(std::move(key));
 }
 
 std::string SdlPlatform::ReadKey() {
-  if (input_.keys.empty()) return "";
-  std::string key = std::move(input_.keys.front());
-  input_.keys.pop_front();
-  return key;
+  return input_.ReadKey();
 }
 
 // Outside the picture (letterbox bars) the mouse is at the nearest edge.
@@ -683,11 +679,11 @@ void SdlPlatform::Redraw() {
 // --- Message box ---------------------------------------------------------------
 
 int SdlPlatform::MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) {
-  lastBoxText_ = std::string(text);
+  answers_.Opened(text);
   // Answers a script queued and no pass of it took (a recording that ends just
   // after a box was answered) belong to the boxes of the pass that takes its
   // last keys, which is the first live one; they are in the recording already.
-  if (source_ != InputSource::kOperator || !answers_.empty()) return ReplayAnswer(icon, text, buttons);
+  if (source_ != InputSource::kOperator || !answers_.Empty()) return ReplayAnswer(icon, text, buttons);
   return AskOperator(icon, text, defaultButton, buttons, true);
 }
 
@@ -699,20 +695,15 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
   // question is already asked. Over another box it asks once that one closes.
   const bool quitQuestion = text == quitText_;
 
-  MessageBoxLayout layout = LayOutMessageBox(icon, text, buttons);
-  const int count = static_cast<int>(layout.labels.size());
-  int highlighted = std::clamp(defaultButton, 1, count);
-  int pressed = 0;  // the button a held left press went down on
-  int answer = 0;
-
+  ModalBox box(icon, text, defaultButton, buttons);
   std::vector<std::uint32_t> background(frame_.size());
   ConvertScreen(screen, background);
   std::vector<std::uint32_t> picture;
   bool dirty = true;
-  while (answer == 0) {
+  while (box.Answer() == 0) {
     if (dirty) {
       picture = background;
-      DrawMessageBox(picture, layout, highlighted, pressed);
+      DrawMessageBox(picture, box.Layout(), box.Highlighted(), box.Pressed());
       Show(picture);
       dirty = false;
     }
@@ -736,29 +727,11 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
           Redraw();
           break;
         }
-        switch (BoxKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
-          case BoxKey::kChoose:
-            answer = highlighted;
-            break;
-          case BoxKey::kCancel:
-            answer = count;
-            break;
-          case BoxKey::kNext:
-            highlighted = highlighted % count + 1;
-            break;
-          case BoxKey::kPrevious:
-            highlighted = (highlighted + count - 2) % count + 1;
-            break;
-          case BoxKey::kNone:
-            break;
-        }
+        box.Key(BoxKeyOfKeyDown(event.key.keysym.sym, event.key.keysym.mod));
         dirty = true;
         break;
       case SDL_TEXTINPUT:
-        for (char sign : SimKeysOfText(event.text.text)) {
-          answer = sign == ' ' ? highlighted : BoxButtonOfLetter(layout.labels, sign);
-          if (answer != 0) break;
-        }
+        for (char sign : SimKeysOfText(event.text.text)) box.Sign(sign);
         break;
       case SDL_MOUSEMOTION:
         SetLiveMouse(event.motion.x, event.motion.y);
@@ -766,17 +739,14 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
       case SDL_MOUSEBUTTONDOWN:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          pressed = ButtonAt(layout, input_.liveX, input_.liveY);
-          if (pressed != 0) highlighted = pressed;
+          box.Press(input_.liveX, input_.liveY);
           dirty = true;
         }
         break;
       case SDL_MOUSEBUTTONUP:
         SetLiveMouse(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
-          int released = ButtonAt(layout, input_.liveX, input_.liveY);
-          if (released != 0 && released == pressed) answer = released;
-          pressed = 0;
+          box.Release(input_.liveX, input_.liveY);
           dirty = true;
         }
         break;
@@ -784,12 +754,12 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
         break;
     }
   }
+  const int answer = box.Answer();
 
   // What was typed or clicked for the box stays with the box.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  input_.held = HeldButtons();
-  input_.pending = 0;
+  input_.Rehold(HeldButtons());
   uploadNeeded_ = true;
 
   // As a real clock would have, the clock moved on while the box was open.
@@ -806,12 +776,9 @@ int SdlPlatform::AskOperator(int icon, std::string_view text, int defaultButton,
 }
 
 int SdlPlatform::ReplayAnswer(int icon, std::string_view text, std::string_view buttons) {
-  if (answers_.empty()) {
-    unanswered_ = true;
-    return 0;
-  }
-  const Answer answer = answers_.front();
-  answers_.pop_front();
+  const std::optional<AnswerQueue::Answer> taken = answers_.Take();
+  if (!taken) return 0;
+  const AnswerQueue::Answer answer = *taken;
   const Millis lag = pacer_.Lag(WallClock::now(), Clock());
   AdvanceClock(answer.ms);
   // Live, the clock goes on from where the box left it, as after AskOperator.

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "frontends/shared/pacing.h"
+#include "frontends/shared/pass_input.h"
 #include "frontends/window/window_options.h"
 #include "frontends/window/window_picture.h"
 #include "platform/platform.h"
+#include "session/answer_queue.h"
 #include "session/session_input.h"
 
 namespace zolmer {
@@ -77,9 +79,9 @@ class SdlPlatform final : public Platform, public ScriptInput {
   // A recording played back: what the script queues.
   void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
-  void QueueAnswer(int button, Millis ms) override { answers_.push_back({button, ms}); }
-  bool Unanswered() const override { return unanswered_; }
-  const std::string& LastBoxText() const override { return lastBoxText_; }
+  void QueueAnswer(int button, Millis ms) override { answers_.Push(button, ms); }
+  bool Unanswered() const override { return answers_.Unanswered(); }
+  const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
   void BeforePass() override;
 
  protected:
@@ -172,13 +174,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
 
   PassInput input_;
 
-  struct Answer {
-    int button;
-    Millis ms;
-  };
-  std::deque<Answer> answers_;
-  bool unanswered_ = false;
-  std::string lastBoxText_;
+  AnswerQueue answers_;
   WallClock::time_point lastClose_;
 
   std::string quitText_;
