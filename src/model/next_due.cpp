@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "model/shared_numbers.h"
+
 namespace zolmer {
-
-namespace {
-
-// The communications tab; its calls ring only while another tab is shown.
-constexpr int kCommunicationsTab = 5;
-
-}  // namespace
 
 Millis NextDueClock(const Sim& sim) {
   const Station& st = sim.st;

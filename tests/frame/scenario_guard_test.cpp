@@ -34,7 +34,7 @@ std::vector<std::string> ScenarioNames() {
   return names;
 }
 
-std::string LogEvents(const std::string& text) {
+std::string UndatedLog(const std::string& text) {
   std::istringstream in(text);
   std::string out;
   for (std::string line; std::getline(in, line);) {
@@ -96,13 +96,13 @@ class SleepWatch : public HeadlessPlatform {
   std::size_t writtenBefore_ = 0;
 };
 
-struct Outcome {
+struct ScenarioOutcome {
   std::string log;
   std::string state;
   Millis firstWrongPass = 0;
 };
 
-Outcome RunScenario(const std::string& name, bool forcedOpen) {
+ScenarioOutcome RunScenario(const std::string& name, bool forcedOpen) {
   const std::string file = name + ".script";
   std::string err;
   const std::optional<Script> script = ParseScript(file, testing::ScenarioScript(name), err);
@@ -113,7 +113,7 @@ Outcome RunScenario(const std::string& name, bool forcedOpen) {
   fs::create_directories(dir);
   const fs::path back = fs::current_path();
   fs::current_path(dir);
-  Outcome out;
+  ScenarioOutcome out;
   {
     SleepWatch io;
     Sim sim(io, (dir / "ZOLMER.LOG").string());
@@ -124,7 +124,7 @@ Outcome RunScenario(const std::string& name, bool forcedOpen) {
     out.state = StateJson(sim);
     out.firstWrongPass = io.firstWrongPass_;
     io.CloseFile();
-    out.log = LogEvents(testing::ReadFile(sim.logPath));
+    out.log = UndatedLog(testing::ReadFile(sim.logPath));
   }
   fs::current_path(back);
   fs::remove_all(dir);
@@ -134,15 +134,15 @@ Outcome RunScenario(const std::string& name, bool forcedOpen) {
 class ScenarioGuards : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScenarioGuards, EveryGuardOpenGivesTheSameLogAndState) {
-  const Outcome open = RunScenario(GetParam(), true);
-  const Outcome guarded = RunScenario(GetParam(), false);
+  const ScenarioOutcome open = RunScenario(GetParam(), true);
+  const ScenarioOutcome guarded = RunScenario(GetParam(), false);
   ASSERT_FALSE(open.state.empty());
   EXPECT_EQ(guarded.log, open.log);
   EXPECT_EQ(guarded.state, open.state);
 }
 
 TEST_P(ScenarioGuards, NoPassActsBeforeTheNextDueClock) {
-  const Outcome guarded = RunScenario(GetParam(), false);
+  const ScenarioOutcome guarded = RunScenario(GetParam(), false);
   EXPECT_EQ(guarded.firstWrongPass, 0) << "a pass at clock " << guarded.firstWrongPass
                                        << " acted, but the pass before said nothing was due yet";
 }
