@@ -13,9 +13,21 @@ else
   find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0
 fi | xargs -0 clang-format --dry-run -Werror
 
+# A build directory made here is a unity build, which compiles a clean tree in
+# about half the time; one that exists already keeps what it was made with
+# (a developer's single-file rebuilds are quicker without).
+configure() {
+  local preset=$1 dir=$2
+  local unity=()
+  [ -e "$dir/CMakeCache.txt" ] || unity=(-DCMAKE_UNITY_BUILD=ON)
+  cmake --preset "$preset" -DZOLMER_WERROR=ON "${unity[@]}" >/dev/null
+}
+
 for preset in release asan-ubsan; do
   echo "== $preset"
-  cmake --preset "$preset" -DZOLMER_WERROR=ON >/dev/null
+  dir=build
+  [ "$preset" = asan-ubsan ] && dir=build-asan
+  configure "$preset" "$dir"
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs" --no-tests=error
   if [ "$preset" = release ]; then
@@ -34,7 +46,7 @@ build-asan/zolmer-soak --seeds 1-8 --commands 500
 # run, for example ten minutes of the Sim fuzzer on 8 processes:
 #   build-fuzz/fuzz_sim -max_total_time=600 -jobs=8 -workers=8 build-fuzz/corpus/sim
 echo "== fuzz"
-cmake --preset fuzz -DZOLMER_WERROR=ON >/dev/null
+configure fuzz build-fuzz
 cmake --build --preset fuzz -j"$jobs"
 corpus=build-fuzz/corpus
 mkdir -p "$corpus/script" "$corpus/sim"

@@ -19,7 +19,6 @@ constexpr int kStarTrainSpeed = 100;
 constexpr int kStarTrainLength = 2;
 constexpr int kShownDigits = 1000000;  // a window shows the last six digits
 constexpr int kConnectedSection = 27;  // box "10" with its track round the upper platform
-constexpr int kGlyphAdvance = 4;
 constexpr int kNameIndent = 8;
 constexpr std::string_view kEmptyNumber = "000000";
 

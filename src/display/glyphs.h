@@ -5,6 +5,9 @@
 
 namespace zolmer {
 
+// From one glyph to the next in a row: three columns and one of space.
+inline constexpr int kGlyphAdvance = 4;
+
 // The glyph code of a sign: digits by value, the few letters the layout uses
 // by their slot, anything else 0.
 int GlyphCode(char sign);

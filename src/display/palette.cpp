@@ -5,7 +5,7 @@
 namespace zolmer {
 namespace {
 
-struct Entry {
+struct SchemeEntry {
   int colour;
   Rgb standard;
   Rgb alternative;
@@ -13,7 +13,7 @@ struct Entry {
 };
 
 // In the order the scheme change sets them.
-constexpr std::array<Entry, 14> kSchemes{{
+constexpr std::array<SchemeEntry, 14> kSchemes{{
     {ColourGrey, {20, 20, 20}, {35, 35, 35}, true},
     {ColourRed, {63, 0, 0}, {63, 0, 0}, true},
     {ColourGreen, {0, 43, 0}, {0, 63, 0}, true},
@@ -48,7 +48,7 @@ int TrackGrey(const Station& st) {
 }
 
 void SetScheme(Sim& sim, bool alternative) {
-  for (const Entry& entry : kSchemes) {
+  for (const SchemeEntry& entry : kSchemes) {
     if (!alternative) {
       Set(sim, entry.colour, entry.standard);
     } else if (entry.inAlternative) {

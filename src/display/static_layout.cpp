@@ -107,8 +107,6 @@ constexpr std::array<NumberOffset, 10> kNumberOffsets{{
     {64, 0, 12},
 }};
 
-constexpr int kGlyphAdvance = 4;
-
 void Select(Sim& sim, int colour, int background) {
   sim.io.screen.SetColour(colour, background);
 }

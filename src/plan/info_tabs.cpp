@@ -11,7 +11,7 @@
 namespace zolmer {
 namespace {
 
-constexpr int kTextColumn = 2;
+constexpr int kInfoTextColumn = 2;
 
 struct InfoLine {
   int row;
@@ -67,13 +67,13 @@ constexpr std::string_view kRouteIndicationLead = "De route-indicatie is nu ";
 
 template <std::size_t N>
 void PrintLines(Sim& sim, const std::array<InfoLine, N>& lines, int background) {
-  for (const InfoLine& line : lines) PrintAt(sim, line.row, kTextColumn, line.colour, background, line.text);
+  for (const InfoLine& line : lines) PrintAt(sim, line.row, kInfoTextColumn, line.colour, background, line.text);
 }
 
 }  // namespace
 
 void DrawOrdersTab(Sim& sim) {
-  PrintAt(sim, 40, kTextColumn, ColourGreenBlink, ColourGrey, kNoOrders);
+  PrintAt(sim, 40, kInfoTextColumn, ColourGreenBlink, ColourGrey, kNoOrders);
 }
 
 void DrawBlockingsTab(Sim& sim) {
@@ -92,10 +92,10 @@ void DrawBlockingsTab(Sim& sim) {
     PrintAt(sim, 45, 25, ColourGreenBlink, ColourGrey, kNoBlockings);
     return;
   }
-  PrintAt(sim, 35, kTextColumn, ColourWhite, ColourGrey, kBlockedToHeading);
-  PrintAt(sim, 37, kTextColumn, ColourWhite, ColourGrey, blockedTo);
-  PrintAt(sim, 40, kTextColumn, ColourWhite, ColourGrey, kBlockedFromHeading);
-  PrintAt(sim, 42, kTextColumn, ColourWhite, ColourGrey, blockedFrom);
+  PrintAt(sim, 35, kInfoTextColumn, ColourWhite, ColourGrey, kBlockedToHeading);
+  PrintAt(sim, 37, kInfoTextColumn, ColourWhite, ColourGrey, blockedTo);
+  PrintAt(sim, 40, kInfoTextColumn, ColourWhite, ColourGrey, kBlockedFromHeading);
+  PrintAt(sim, 42, kInfoTextColumn, ColourWhite, ColourGrey, blockedFrom);
 }
 
 void DrawFaultsTab(Sim& sim) {
@@ -116,10 +116,10 @@ void DrawSimTab(Sim& sim) {
   for (int i = 1; i <= kCompletedLineCount; ++i) {
     if (st.CompletedLines.PlanTrainNumber[i] != 0) delay += st.CompletedLines.PlanDelay[i];
   }
-  PrintAt(sim, 35, kTextColumn, ColourWhite, ColourGrey,
+  PrintAt(sim, 35, kInfoTextColumn, ColourWhite, ColourGrey,
           std::string(kDelayLead) + std::to_string(delay) + std::string(kDelayTail));
   PrintLines(sim, kSimChoiceLines, ColourGrey);
-  PrintAt(sim, 49, kTextColumn, ColourWhite, ColourGrey, kRouteIndicationLead);
+  PrintAt(sim, 49, kInfoTextColumn, ColourWhite, ColourGrey, kRouteIndicationLead);
   sim.io.screen.SetColour(ColourBlack, ColourGrey);
   sim.io.Print(st.RouteIndicationText);
   DrawButton(sim, kRouteIndicationButton);

@@ -3,10 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "support/shell.h"
@@ -40,6 +40,23 @@ class HeadlessRun : public ::testing::Test {
   fs::path dir;
 };
 
+// Whether the dump's array "key" holds count integers and nothing else.
+bool HoldsIntegers(const std::string& dump, const std::string& key, std::size_t count) {
+  const std::string open = "\"" + key + "\": [";
+  const std::size_t start = dump.find(open);
+  const std::size_t end = dump.find(']', start);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  std::size_t items = 0;
+  for (std::size_t pos = start + open.size(); pos <= end; ++items) {
+    const std::size_t stop = std::min(dump.find(", ", pos), end);
+    const std::string item = dump.substr(pos, stop - pos);
+    const std::size_t digits = item.rfind('-', 0) == 0 ? 1 : 0;
+    if (item.size() == digits || item.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    pos = stop + 2;
+  }
+  return items == count;
+}
+
 TEST_F(HeadlessRun, ShotDumpAndLog) {
   const Outcome run = Start("# smoke\nwait 2000\n\nshot s.png\ndump d.json  # state\n");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -53,8 +70,7 @@ TEST_F(HeadlessRun, ShotDumpAndLog) {
   EXPECT_NE(dump.find("\"CompletedLines\": {\"PlanTrainNumber\": [0, 0, 0, 0, 0, 0, 0]"), std::string::npos);
   EXPECT_NE(dump.find("\"Palette\": [[0, 0, 0], "), std::string::npos);
   // 49 entries in a section table.
-  const std::regex sectionArray("\"SectionOccupancy\": \\[((-?\\d+, ){48}-?\\d+)\\]");
-  EXPECT_TRUE(std::regex_search(dump, sectionArray));
+  EXPECT_TRUE(HoldsIntegers(dump, "SectionOccupancy", 49));
   // Without END and "Ja" the log has no end line.
   const std::string log = ReadFile((dir / "ZOLMER.LOG").string());
   EXPECT_NE(log.find(" Begin programma.\r\n"), std::string::npos);

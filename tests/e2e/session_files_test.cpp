@@ -81,7 +81,7 @@ class SessionFiles : public ::testing::Test {
   pid_t first = 0;
 };
 
-int Lines(const std::string& text) {
+int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -154,7 +154,7 @@ TEST_F(SessionFiles, ARecordingOntoNoFileOrOntoTheLogIsRefused) {
     const Outcome run = Command(std::string(kWindow) + c.args);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output, "zolmer: " + c.message);
-    EXPECT_EQ(Lines(run.output), 1);
+    EXPECT_EQ(CountLines(run.output), 1);
     EXPECT_EQ(Files(), before);
   }
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));

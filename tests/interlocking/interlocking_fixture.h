@@ -12,6 +12,9 @@
 
 namespace zolmer::testing {
 
+constexpr int kSignal84 = 30;   // right end of section 13 ("30")
+constexpr int kSignal162 = 60;  // right end of section 28 ("9")
+
 // The log lines after the start line, without their time stamps.
 inline std::vector<std::string> LogEvents(const TestSim& t) {
   std::vector<std::string> events;

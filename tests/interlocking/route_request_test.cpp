@@ -11,14 +11,13 @@
 namespace zolmer {
 namespace {
 
+using testing::kSignal162;
+using testing::kSignal84;
 using testing::LogEvents;
 using testing::Logged;
 using testing::Request;
 using testing::SettleSwitches;
 using testing::TestSim;
-
-constexpr int kSignal84 = 30;   // right end of section 13 ("30")
-constexpr int kSignal162 = 60;  // right end of section 28 ("9")
 
 TEST(RouteWalkThrough, ThirteenToTwentyEightSetsThrowsLocksAndClears) {
   TestSim t;

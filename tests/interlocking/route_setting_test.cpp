@@ -8,13 +8,13 @@
 namespace zolmer {
 namespace {
 
+using testing::kSignal162;
+using testing::kSignal84;
 using testing::Logged;
 using testing::Request;
 using testing::SettleSwitches;
 using testing::TestSim;
 
-constexpr int kSignal84 = 30;
-constexpr int kSignal162 = 60;
 const int kRouteSwitches[] = {23, 24, 25, 26, 29, 50, 51};
 const int kFlankSwitches[] = {22, 27, 30, 49};
 

@@ -8,13 +8,12 @@
 namespace zolmer {
 namespace {
 
+using testing::kSignal84;
 using testing::LogEvents;
 using testing::Logged;
 using testing::Request;
 using testing::SettleSwitches;
 using testing::TestSim;
-
-constexpr int kSignal84 = 30;
 
 int CountLogged(const TestSim& t, const std::string& event) {
   int n = 0;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,8 +104,24 @@ struct Include {
   bool angled;
 };
 
+// Reads `#include <header>` or `#include "header"`, spaces allowed around the
+// '#'; false for any other line.
+bool ReadInclude(const std::string& text, std::string& header, bool& angled) {
+  constexpr const char* kSpace = " \t\n\v\f\r";
+  std::size_t pos = text.find_first_not_of(kSpace);
+  if (pos == std::string::npos || text[pos] != '#') return false;
+  pos = text.find_first_not_of(kSpace, pos + 1);
+  if (pos == std::string::npos || text.compare(pos, 7, "include") != 0) return false;
+  pos = text.find_first_not_of(kSpace, pos + 7);
+  if (pos == std::string::npos || (text[pos] != '<' && text[pos] != '"')) return false;
+  const std::size_t end = text.find_first_of(">\"", pos + 1);
+  if (end == std::string::npos || end == pos + 1) return false;
+  header = text.substr(pos + 1, end - pos - 1);
+  angled = text[pos] == '<';
+  return true;
+}
+
 std::vector<Include> IncludesOf(const fs::path& root) {
-  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<Include> found;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -116,8 +131,9 @@ std::vector<Include> IncludesOf(const fs::path& root) {
     std::ifstream in(entry.path());
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
-      std::smatch m;
-      if (std::regex_search(text, m, include)) found.push_back({file, line, m[2].str(), m[1].str() == "<"});
+      std::string header;
+      bool angled = false;
+      if (ReadInclude(text, header, angled)) found.push_back({file, line, header, angled});
     }
   }
   return found;

@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "frame/dispatch.h"
 #include "frame/sim_clock.h"
+#include "support/shape.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
@@ -81,10 +80,10 @@ TEST(EventLog, StartAndEndLines) {
   TestSim t;
   CloseLog(*t.sim);
   const std::string log = t.Log();
-  const std::regex shape(
-      "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d Begin programma\\.\r\n"
-      "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d Einde programma\\.\r\n\r\n\r\n\r\n\r\n\r\n");
-  EXPECT_TRUE(std::regex_match(log, shape)) << log;
+  EXPECT_TRUE(testing::FitsShape(log,
+                                 "##.##.#### ##:##:## Begin programma.\r\n"
+                                 "##.##.#### ##:##:## Einde programma.\r\n\r\n\r\n\r\n\r\n\r\n"))
+      << log;
 }
 
 TEST(EventLog, ReplacesAnOldLog) {

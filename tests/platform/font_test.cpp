@@ -42,8 +42,8 @@ TEST(NextCodepointTest, DecodesOneSignOrFallsBackToOneByte) {
   };
   for (const Case& c : cases) {
     std::size_t pos = 0;
-    EXPECT_EQ(NextCodepoint(c.text, pos), c.sign) << testing::PrintToString(std::string(c.text));
-    EXPECT_EQ(pos, c.length) << testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(NextCodepoint(c.text, pos), c.sign) << ::testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(pos, c.length) << ::testing::PrintToString(std::string(c.text));
   }
 }
 

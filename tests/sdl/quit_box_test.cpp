@@ -42,7 +42,7 @@ void PushButton(Uint32 type, Point p) {
   SDL_PushEvent(&event);
 }
 
-void PushKey(SDL_Keycode key) {
+void PushKeyDown(SDL_Keycode key) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.sym = key;
@@ -110,7 +110,7 @@ TEST_F(QuitBox, AnswersForTheButtonClickedNotTheOneUnderThePointerWhenItOpened) 
       } else if (looks == 30) {
         // The click answered nothing; the box must not stay open for ever.
         fallback = true;
-        PushKey(SDLK_ESCAPE);
+        PushKeyDown(SDLK_ESCAPE);
       }
     };
     EXPECT_EQ(io.MessageBox(c.icon, c.text, 1, kQuitButtons), c.answer);

@@ -1,17 +1,17 @@
 #include "soak/safety_rules.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <regex>
 #include <string>
 
+#include "support/shell.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
 namespace {
 
+using testing::Outcome;
 using testing::TestSim;
 
 // Sets a route of the table at signal g as the interlocking would: switches
@@ -237,20 +237,8 @@ TEST(SafetyRules, TheLogMustBeWellFormed) {
   }
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
 Outcome Soak(const std::string& args) {
-  Outcome run;
-  FILE* pipe = popen(("'" ZOLMER_SOAK_BINARY "' " + args + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  return testing::Shell("'" ZOLMER_SOAK_BINARY "' " + args);
 }
 
 std::string LastLine(const std::string& text) {

@@ -19,10 +19,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "shape.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ int RunBinary(const std::string& binary, const fs::path& script, const fs::path&
 // The log as the scenario keeps it: the start and end lines carry the
 // computer's date and are left out; every other line must end in CR LF.
 bool ComparableLog(const std::string& raw, std::string& out, std::string& err) {
-  static const std::regex dated(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d (Begin|Einde) programma\.)");
   const std::vector<std::string> lines = Lines(raw);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
@@ -76,7 +76,10 @@ bool ComparableLog(const std::string& raw, std::string& out, std::string& err) {
       return false;
     }
     line.pop_back();
-    if (std::regex_match(line, dated)) continue;
+    if (zolmer::testing::FitsShape(line, "##.##.#### ##:##:## Begin programma.") ||
+        zolmer::testing::FitsShape(line, "##.##.#### ##:##:## Einde programma.")) {
+      continue;
+    }
     out += line + "\n";
   }
   if (!raw.empty() && raw.back() != '\n') {

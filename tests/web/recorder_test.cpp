@@ -82,7 +82,7 @@ const std::array<std::string, 22> kKeys{ScanKey(kScanF1),
                                         "0"};
 
 // Away from the headless default, so a replay that ignored the header's start would differ.
-constexpr Millis kStart = 16LL * 3600000 + 23 * 60000 + 20500;
+constexpr Millis kSessionStart = 16LL * 3600000 + 23 * 60000 + 20500;
 
 struct LiveRun {
   std::string recording;
@@ -96,14 +96,14 @@ struct LiveRun {
 LiveRun RecordRandomSession(std::uint64_t seed) {
   const std::string path = TempPath("browser-" + std::to_string(seed) + ".REC");
   unlink(path.c_str());
-  BrowserLikePlatform io(seed, kStart);
+  BrowserLikePlatform io(seed, kSessionStart);
   Sim sim(io, TempPath("live.LOG"));
   StartUp(sim);
   Recorder recorder;
   std::string err;
   EXPECT_TRUE(recorder.Create(path, err)) << err;
   recorder.Attach(sim);
-  recorder.Header("test", "23.12.2026 16:23:20", seed, kStart);
+  recorder.Header("test", "23.12.2026 16:23:20", seed, kSessionStart);
   recorder.ContinueFrom(io.Clock(), 0);
   io.recorder = &recorder;
 
