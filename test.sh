@@ -14,8 +14,8 @@ else
 fi | xargs -0 clang-format --dry-run -Werror
 
 # A build directory made here is a unity build, which compiles a clean tree in
-# about half the time; one that exists already keeps what it was made with
-# (a developer's single-file rebuilds are quicker without).
+# two thirds of the time or less; one that exists already keeps what it was
+# made with (a developer's single-file rebuilds are quicker without).
 configure() {
   local preset=$1 dir=$2
   local unity=()
