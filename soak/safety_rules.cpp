@@ -78,6 +78,15 @@ std::vector<RuleRoute> ReadRoutes() {
   return routes;
 }
 
+bool Held(const Station& st, int w) {
+  return st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
+}
+
+// Whether a route to `to` locks section s: one it passes, or its end.
+bool LocksSection(const RuleRoute& r, int to, int s) {
+  return s == to || std::find(r.sections.begin(), r.sections.end(), s) != r.sections.end();
+}
+
 }  // namespace
 
 const std::vector<RuleRoute>& RuleRoutes() {
@@ -120,26 +129,10 @@ const RuleRoute* SafetyRules::RouteOf(int from, int to) const {
 
 void SafetyRules::Start(const Station& st) {
   for (int w = 1; w <= kSwitchCount; ++w) {
-    const bool held = st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
-    heldPosition_[static_cast<std::size_t>(w)] = held ? st.SwitchPosition[w] : -1;
+    heldPosition_[static_cast<std::size_t>(w)] = Held(st, w) ? st.SwitchPosition[w] : -1;
   }
   unsafeFor_.fill(0);
 }
-
-namespace {
-
-bool Held(const Station& st, int w) {
-  return st.SwitchRouteLock[w] > 0 || st.SwitchTimeLock[w] > 0 || st.SwitchOccupancy[w] > 0;
-}
-
-// Every section a route locks: those it passes and its end.
-std::vector<int> LockedSections(const RuleRoute& r, int to) {
-  std::vector<int> sections = r.sections;
-  sections.push_back(to);
-  return sections;
-}
-
-}  // namespace
 
 void SafetyRules::Commanded(const Station& st, int w, int position) {
   ++checks_;
@@ -156,16 +149,16 @@ std::string SafetyRules::HeadOnRoutes(const Station& st) const {
     if (st.SignalRouteState[g] <= 0) continue;
     const RuleRoute* r = RouteOf(st.SignalRouteFrom[g], st.SignalRouteTo[g]);
     if (r == nullptr) continue;
-    const std::vector<int> mine = LockedSections(*r, st.SignalRouteTo[g]);
     for (int h = g + 1; h <= kSignalCount; ++h) {
       if (st.SignalRouteState[h] <= 0) continue;
       if ((st.SignalRouteFrom[g] > st.SignalRouteTo[g]) == (st.SignalRouteFrom[h] > st.SignalRouteTo[h])) continue;
       const RuleRoute* o = RouteOf(st.SignalRouteFrom[h], st.SignalRouteTo[h]);
       if (o == nullptr) continue;
       std::string common;
-      for (const int s : LockedSections(*o, st.SignalRouteTo[h])) {
-        if (common.empty() && std::find(mine.begin(), mine.end(), s) != mine.end())
-          common = "section " + std::to_string(s);
+      const int otherTo = st.SignalRouteTo[h];
+      if (LocksSection(*r, st.SignalRouteTo[g], otherTo)) common = "section " + std::to_string(otherTo);
+      for (const int s : o->sections) {
+        if (common.empty() && LocksSection(*r, st.SignalRouteTo[g], s)) common = "section " + std::to_string(s);
       }
       for (const auto& [w, p] : o->switches) {
         for (const auto& [v, q] : r->switches) {

@@ -87,8 +87,6 @@ class DueTable {
     }
   }
 
- private:
- public:
   void Clear() {
     v_.fill(0);
     earliest_ = kNothingDue;
