@@ -14,9 +14,13 @@
 #include "frontends/shared/data_folder.h"
 #include "frontends/window/window.h"
 #include "session/script.h"
+#include "session/take_over.h"
 
 #ifndef ZOLMER_VERSION
 #define ZOLMER_VERSION "0"
+#endif
+#ifndef ZOLMER_EXERCISE_DIR
+#define ZOLMER_EXERCISE_DIR "/usr/share/zolmer/exercises"
 #endif
 
 namespace {
@@ -45,8 +49,14 @@ constexpr std::string_view kUsage =
     "  --no-record       do not record the window session\n"
     "  --replay FILE     play a recording back in the window at --speed, then go on live,\n"
     "                    recording to a new file that begins with the replayed part\n"
+    "  --until HH:MM[:SS]  with --replay: catch up unseen to that simulated time and go\n"
+    "                    on live from there, recording to a new file that begins with\n"
+    "                    the replayed part\n"
     "  --resume [FILE]   catch up with a recording (default: the most recent one) at full\n"
     "                    speed, then go on live from where it stopped, appending to it\n"
+    "  --exercise NAME   start live from the end of an exercise: a file, or the name of\n"
+    "                    one installed with the program (quiet-start, afternoon-rush,\n"
+    "                    incident); recorded to a new file as a replay is\n"
     "  --headless        run without a window, from the script given by --script\n"
     "  --script FILE     the commands of a headless run\n"
     "  --verbose         report the seed and other details on stderr\n"
@@ -55,6 +65,7 @@ constexpr std::string_view kUsage =
     "\n"
     "In the window, Pause or F9 stops and restarts the clock, F7 halves and F8 doubles\n"
     "the speed through the powers of two from 1/8 to 1024; the title shows the speed.\n"
+    "Backspace rewinds a recorded session to the previous simulated minute, paused.\n"
     "A recording is a headless script: zolmer --headless --script ZOLMER.REC replays it.\n";
 
 int Bad(const std::string& what) {
@@ -112,7 +123,7 @@ int main(int argc, char** argv) {
     };
     std::string_view v;
     if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed" ||
-        arg == "--record" || arg == "--replay") {
+        arg == "--record" || arg == "--replay" || arg == "--until" || arg == "--exercise") {
       const auto first = given.find(arg);
       if (first != given.end() && i + 1 < argc) {
         return Bad(std::string(arg) + " is given twice: '" + zolmer::QuoteScriptText(first->second) + "' and '" +
@@ -120,7 +131,8 @@ int main(int argc, char** argv) {
       }
       if (i + 1 < argc) given.emplace(arg, argv[i + 1]);
     }
-    const bool session = arg == "--record" || arg == "--no-record" || arg == "--replay" || arg == "--resume";
+    const bool session = arg == "--record" || arg == "--no-record" || arg == "--replay" || arg == "--resume" ||
+                         arg == "--until" || arg == "--exercise";
     if ((arg == "--fullscreen" || arg == "--fill" || arg == "--scale" || arg == "--speed" || session) &&
         windowOnly.empty()) {
       windowOnly = arg;
@@ -149,6 +161,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--replay") {
       if (!value(v) || v.empty()) return Bad("--replay needs a file name");
       window.replayPath = std::string(v);
+    } else if (arg == "--until") {
+      if (!value(v) || !zolmer::ParseSimulatedTime(std::string(v), window.until)) {
+        return Bad("--until needs a simulated time as HH:MM or HH:MM:SS, such as 16:20");
+      }
+    } else if (arg == "--exercise") {
+      if (!value(v) || v.empty()) return Bad("--exercise needs an exercise: a file or an installed name");
+      window.exercisePath = std::string(v);
     } else if (arg == "--resume") {
       window.resume = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') window.resumePath = argv[++i];
@@ -176,14 +195,25 @@ int main(int argc, char** argv) {
 
   if (window.noRecord && !window.recordPath.empty()) return Bad("--record and --no-record exclude each other");
   if (window.resume && !window.replayPath.empty()) return Bad("--replay and --resume exclude each other");
+  if (window.until >= 0 && window.replayPath.empty()) return Bad("--until goes with --replay FILE");
+  if (!window.exercisePath.empty() && (window.resume || !window.replayPath.empty())) {
+    return Bad("--exercise cannot go with --replay or --resume");
+  }
   if (window.resume && !window.recordPath.empty()) {
     return Bad("--resume goes on recording into the recording it resumes; --record cannot be given with it");
+  }
+
+  // An exercise the program ships is named without its folder.
+  if (!window.exercisePath.empty() && window.exercisePath.find('/') == std::string::npos &&
+      !std::filesystem::exists(window.exercisePath)) {
+    window.exercisePath = std::string(ZOLMER_EXERCISE_DIR) + "/" + window.exercisePath + ".REC";
   }
 
   if (desktop) {
     for (std::string* path : {&script, &window.recordPath, &window.replayPath, &window.resumePath}) {
       FromStartingFolder(*path);
     }
+    FromStartingFolder(window.exercisePath);
     if (given.contains("--log")) FromStartingFolder(logPath);
     std::string err;
     const std::string folder = zolmer::DesktopDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), err);

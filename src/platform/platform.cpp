@@ -31,6 +31,16 @@ Platform::~Platform() {
   CloseFile();
 }
 
+void Platform::Restart(Millis startClock, std::uint64_t seed) {
+  CloseFile();
+  clock_ = startClock;
+  random_.seed(seed);
+  screen = Screen();
+  fileError_.clear();
+  exitRequested_ = false;
+  exitCode_ = 0;
+}
+
 void Platform::Tone(int frequency, int ticks) {
   if (frequency < 20 || ticks <= 0) return;
   const Millis ms = TicksToMillis(ticks);

@@ -51,6 +51,10 @@ class Platform {
   // The one clock: every pass, tone and wait moves it on by its own length.
   Millis Clock() const { return clock_; }
   void AdvanceClock(Millis ms) { clock_ += ms; }
+  // Back to where a run begins: the clock at startClock, the randomness drawn
+  // afresh from seed, a blank screen, the log closed and no end asked. A
+  // rewind replays the session from here.
+  void Restart(Millis startClock, std::uint64_t seed);
 
   void SetGraphicsScreen() { screen.ClearScreen(); }
   virtual void SetTextScreen() {}

@@ -85,6 +85,19 @@ bool Recorder::Append(const std::string& path, std::size_t keep, std::string& er
   return true;
 }
 
+bool Recorder::CutAt(std::size_t keep, std::string& err) {
+  if (fd_ < 0) {
+    err = failure_.empty() ? "the session is not recorded" : failure_;
+    return false;
+  }
+  // Create's file is written at its offset, not appended to: it goes to the new end.
+  if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 || ::lseek(fd_, 0, SEEK_END) < 0) {
+    err = Reason();
+    return false;
+  }
+  return true;
+}
+
 void Recorder::Header(std::string_view version, std::string_view made, std::uint64_t seed, Millis start) {
   Write(std::string(kRecordingMark) + std::string(version) + " session, recorded " + std::string(made) +
         "; replay with: zolmer --headless --script FILE\nseed " + std::to_string(seed) + "\nstart " + ClockText(start) +

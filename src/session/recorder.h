@@ -34,6 +34,10 @@ class Recorder final : public InputRecorder {
   // Goes on with the recording at path, after its first `keep` bytes.
   bool Append(const std::string& path, std::size_t keep, std::string& err);
 
+  // Cuts the recording back to its first `keep` bytes, to go on from there
+  // (a rewind); ContinueFrom then says where.
+  bool CutAt(std::size_t keep, std::string& err);
+
   // The state a checkpoint hashes, and the minute it last did.
   void Attach(const Sim& sim) { sim_ = &sim; }
   // `made` is when the recording began, as the platform's date and time give it.

@@ -24,6 +24,7 @@
 #include "frontends/headless/headless_driver.h"
 #include "frontends/window/sdl_platform.h"
 #include "frontends/window/window.h"
+#include "model/state_dump.h"
 #include "session/script.h"
 
 namespace zolmer {
@@ -100,7 +101,7 @@ void PushButton(Uint32 type, int x, int y) {
 class Plan {
  public:
   Plan& At(Millis offset, std::function<void()> action) {
-    steps_.push_back({offset, false, std::move(action)});
+    steps_.push_back({offset, false, std::move(action), {}});
     return *this;
   }
   Plan& Key(Millis offset, SDL_Keycode key) {
@@ -115,7 +116,13 @@ class Plan {
     return At(offset + 20, [x, y] { PushButton(SDL_MOUSEBUTTONUP, x, y); });
   }
   Plan& Answer(const char* letter) {
-    steps_.push_back({0, true, [letter] { PushText(letter); }});
+    steps_.push_back({0, true, [letter] { PushText(letter); }, {}});
+    return *this;
+  }
+  // A key at the first look after the step before where ready holds, clock
+  // or not: for keys given while paused, or after a rewind took the clock back.
+  Plan& When(std::function<bool(const SdlPlatform&)> ready, SDL_Keycode key) {
+    steps_.push_back({0, false, [key] { PushKey(key); }, std::move(ready)});
     return *this;
   }
 
@@ -132,7 +139,9 @@ class Plan {
     // A pass between two steps takes the first before the second comes,
     // however late a slow build runs.
     const bool passed = io.Clock() > lastFired_ + 1;
-    if (step.forBox ? boxOpen : (!boxOpen && passed && io.Clock() - start_ >= step.offset)) {
+    const bool due =
+        step.ready ? step.ready(dynamic_cast<const SdlPlatform&>(io)) : passed && io.Clock() - start_ >= step.offset;
+    if (step.forBox ? boxOpen : (!boxOpen && due)) {
       step.action();
       lastFired_ = io.Clock();
       ++next_;
@@ -145,6 +154,7 @@ class Plan {
     Millis offset;
     bool forBox;
     std::function<void()> action;
+    std::function<bool(const SdlPlatform&)> ready;
   };
   std::vector<Step> steps_;
   std::size_t next_ = 0;
@@ -824,6 +834,236 @@ TEST_F(WindowSession, AKilledSessionResumesWithinAWallSecondOfTheKill) {
   EXPECT_GE(resumedAt, killedAt - 10 * 1000 - 1000) << killed;
   ASSERT_EQ(ReplayHeadless(rec, dir / "replay.log"), 0);
   EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+}  // namespace
+}  // namespace zolmer
+
+namespace zolmer {
+namespace {
+
+// The recording's files kept beside it under a dated name, longest first.
+std::vector<fs::path> KeptRecordings(const fs::path& dir) {
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("ZOLMER.20") && name.ends_with(".REC")) kept.push_back(entry.path());
+  }
+  std::sort(kept.begin(), kept.end(),
+            [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+  return kept;
+}
+
+// Where the text ends after its n-th checkpoint line.
+std::size_t AfterCheckpoint(const std::string& text, int n) {
+  std::size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    at = text.find("\ncheckpoint ", at);
+    if (at == std::string::npos) return std::string::npos;
+    at = text.find('\n', at + 1) + 1;
+  }
+  return at;
+}
+
+// The route from 18 to 30 lets the train go; F3 at 15:01:40 and 15:02:15
+// are rewound away (two presses at 15:02:30), and from 15:01 the session
+// goes on without them; each rewind kept what it cut off.
+TEST_F(WindowSession, RewindGoesBackAMinuteAPressAndTheSessionGoesOnFromThere) {
+  options.speed = 100;
+  std::vector<Millis> pausedAt;
+  Millis begin = -1;
+  auto paused = [](const SdlPlatform& io) { return io.Paused(); };
+  auto pausedEarlier = [&](const SdlPlatform& io) { return io.Paused() && io.Clock() < pausedAt.front(); };
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Click(4000, kSection30X, kSection30Y)
+      .Key(100000, SDLK_F3)
+      .Key(135000, SDLK_F3)
+      .Key(150000, SDLK_BACKSPACE)
+      .When(paused, SDLK_BACKSPACE)
+      .When(pausedEarlier, SDLK_PAUSE)
+      .Key(100000, SDLK_F2)
+      .Key(130000, SDLK_END)
+      .Answer("j");
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    if (begin < 0) begin = io.Clock();
+    const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
+    if (sdl.Paused() && sdl.Source() == InputSource::kOperator && (pausedAt.empty() || pausedAt.back() != io.Clock())) {
+      pausedAt.push_back(io.Clock());
+    }
+    plan(io, boxOpen);
+  });
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(plan.Done());
+  // Paused at each of the two checkpoints it went back to, a minute apart.
+  std::string seen;
+  for (const Millis at : pausedAt) seen += std::to_string(at - begin) + " ";
+  ASSERT_EQ(pausedAt.size(), 2u) << seen;
+  EXPECT_GT(pausedAt[0] - begin, 119000);
+  EXPECT_LT(pausedAt[0] - begin, 121500);
+  EXPECT_NEAR(static_cast<double>(pausedAt[0] - pausedAt[1]), 60000.0, 1500.0);
+
+  const std::vector<fs::path> kept = KeptRecordings(dir);
+  ASSERT_EQ(kept.size(), 2u);
+  const std::string before = ReadFile(kept[0]);
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  // The recording is the one before the rewinds up to 15:01, then what followed.
+  const std::size_t cut = AfterCheckpoint(before, 1);
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_NE(before.find("\nkey F3\n", cut), std::string::npos);
+  EXPECT_TRUE(rec.starts_with(before.substr(0, cut))) << rec;
+  EXPECT_EQ(rec.find("\nkey F3\n"), std::string::npos);
+  EXPECT_NE(rec.find("\nkey F2\n", cut), std::string::npos);
+
+  const std::vector<std::string> window = LogBody(dir / "ZOLMER.LOG");
+  EXPECT_NE(ReadFile(dir / "ZOLMER.LOG").find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos);
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), window);
+  // The script of the same inputs from the start without the rewound part.
+  std::ofstream(dir / "same.script", std::ios::binary) << before.substr(0, cut) << rec.substr(cut);
+  ASSERT_EQ(ReplayHeadless(dir / "same.script", dir / "same.log"), 0);
+  EXPECT_EQ(LogBody(dir / "same.log"), window);
+  // What was cut off is kept whole and replays.
+  EXPECT_TRUE(ReadFile(kept[1]).starts_with(before.substr(0, AfterCheckpoint(before, 2))));
+  for (const fs::path& copy : kept) EXPECT_EQ(ReplayHeadless(copy, dir / "kept.log"), 0) << copy;
+}
+
+TEST_F(WindowSession, RewindNeverGoesBeforeTheStart) {
+  auto paused = [](const SdlPlatform& io) { return io.Paused(); };
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Key(30000, SDLK_BACKSPACE)
+      .When(paused, SDLK_BACKSPACE)
+      .When(paused, SDLK_PAUSE)
+      .Key(5000, SDLK_END)
+      .Answer("j");
+  Millis begin = -1;
+  std::vector<Millis> pausedAt;
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        if (begin < 0) begin = io.Clock();
+                        const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
+                        if (sdl.Paused() && sdl.Source() == InputSource::kOperator) pausedAt.push_back(io.Clock());
+                        plan(io, boxOpen);
+                      }),
+            0);
+  ASSERT_TRUE(plan.Done());
+  ASSERT_FALSE(pausedAt.empty());
+  for (const Millis at : pausedAt) EXPECT_EQ(at, begin);
+  const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  EXPECT_EQ(rec.find("\nkey F1\n"), std::string::npos) << rec;
+  EXPECT_EQ(rec.find("\ncheckpoint "), std::string::npos) << rec;
+  ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
+  EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+TEST_F(WindowSession, AnUnrecordedSessionSaysOnceThatItCannotRewind) {
+  options.noRecord = true;
+  Plan plan;
+  plan.Key(2000, SDLK_F1).Key(70000, SDLK_BACKSPACE).Key(71000, SDLK_BACKSPACE).Key(75000, SDLK_END).Answer("j");
+  Millis last = 0;
+  bool wentBack = false;
+  testing::internal::CaptureStderr();
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    wentBack = wentBack || io.Clock() < last;
+    last = io.Clock();
+    plan(io, boxOpen);
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(plan.Done());
+  EXPECT_FALSE(wentBack);
+  EXPECT_EQ(Count(err, "cannot be rewound"), 1) << err;
+  EXPECT_NE(err.find("zolmer: this session is not recorded (--no-record), so it cannot be rewound\n"),
+            std::string::npos)
+      << err;
+}
+
+// The recording cut at clock: its lines up to the pass there, a wait split
+// where it must be, and the rest left off.
+std::string CutAtClock(const std::string& text, Millis start, Millis clock) {
+  std::istringstream in(text);
+  std::string out;
+  Millis at = start;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("wait ")) {
+      const Millis ms = std::stoll(line.substr(5));
+      if (at + ms >= clock) {
+        if (clock > at) out += "wait " + std::to_string(clock - at) + "\n";
+        return out;
+      }
+      at += ms;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(WindowSession, UntilTakesOverARecordingAtASimulatedTime) {
+  options.speed = 100;
+  Plan plan;
+  plan.Key(2000, SDLK_F1)
+      .Click(3000, kSection18X, kSection18Y)
+      .Click(4000, kSection30X, kSection30Y)
+      .Text(95000, ".")
+      .Key(150000, SDLK_END)
+      .Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+  fs::rename(dir / "ZOLMER.REC", dir / "session.REC");
+  const std::string rec = ReadFile(dir / "session.REC");
+
+  for (const char* time : {"15:01:30", "15:02"}) {
+    SCOPED_TRACE(time);
+    options.replayPath = (dir / "session.REC").string();
+    options.recordPath = (dir / "taken.REC").string();
+    std::string live;
+    Millis liveClock = 0;
+    int liveSeconds = -1;
+    options.until = std::string(time).size() == 5 ? 150200 : 150130;
+    options.wentLive = [&](const Sim& sim) {
+      live = StateJson(sim);
+      liveClock = sim.io.Clock();
+      liveSeconds = sim.st.SimTime * 100 + sim.st.SimSeconds;
+    };
+    Plan quit;
+    quit.Key(65000, SDLK_END).Answer("j");
+    ASSERT_EQ(Window(quit), 0);
+    EXPECT_EQ(liveSeconds, options.until);
+    // The headless dump of the recording run to the same pass.
+    Millis start = 0;
+    {
+      const std::string clock = rec.substr(rec.find("\nstart ") + 7, 12);
+      start = ((std::stoll(clock.substr(0, 2)) * 60 + std::stoll(clock.substr(3, 2))) * 60 +
+               std::stoll(clock.substr(6, 2))) *
+                  1000 +
+              std::stoll(clock.substr(9, 3));
+    }
+    std::string script = CutAtClock(rec, start, liveClock);
+    script = script.substr(script.find('\n') + 1);  // read as a script, so it may dump
+    std::ofstream(dir / "cut.script", std::ios::binary) << script << "dump " << (dir / "cut.json").string() << "\n";
+    ASSERT_EQ(RunHeadless((dir / "cut.script").string(), std::nullopt, (dir / "cut.log").string()), 0);
+    EXPECT_EQ(ReadFile(dir / "cut.json"), live);
+    // The new recording begins with the replayed part, and the live part
+    // after it replays to its checkpoints.
+    const std::string taken = ReadFile(dir / "taken.REC");
+    const std::string replayedPart = CutAtClock(rec, start, liveClock);
+    EXPECT_TRUE(taken.starts_with(replayedPart.substr(0, replayedPart.rfind('\n', replayedPart.size() - 2) + 1)))
+        << taken;
+    EXPECT_NE(taken.find("\ncheckpoint ", replayedPart.size()), std::string::npos);
+    ASSERT_EQ(ReplayHeadless(dir / "taken.REC", dir / "taken.log"), 0);
+    fs::remove(dir / "taken.REC");
+    fs::remove(dir / "cut.json");
+  }
+
+  // A time the recording does not reach.
+  options.until = 153000;
+  options.wentLive = nullptr;
+  Plan none;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Window(none), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ends before the simulated time 15:30:00 (--until)"), std::string::npos) << err;
 }
 
 }  // namespace

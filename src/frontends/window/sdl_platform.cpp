@@ -221,7 +221,8 @@ void SdlPlatform::PaceBeforePass() {
     quitWanted_ = false;
     if (AskQuit()) return;
   }
-  if (source_ != InputSource::kOperator) return;
+  // A rewind is served before any further pass.
+  if (source_ != InputSource::kOperator || rewinds_ > 0) return;
   if (quitWanted_) {
     quitWanted_ = false;
     if (paused_) {
@@ -261,12 +262,43 @@ void SdlPlatform::WhilePaused() {
     heldReady_ = false;
     HandleEvent(heldEvent_);
   }
-  while (paused_ && !quitWanted_) {
+  while (paused_ && !quitWanted_ && rewinds_ == 0) {
     SDL_Event event;
     if (WaitEvent(event, 100, false)) HandleEvent(event);
     if (redrawNeeded_) Redraw();
   }
   pacer_.Rebase(WallClock::now(), Clock(), 0);
+}
+
+int SdlPlatform::TakeRewinds() {
+  const int n = rewinds_;
+  rewinds_ = 0;
+  return n;
+}
+
+void SdlPlatform::StartOver() {
+  Restart(startClock_, seed_);
+  input_ = PassInput{};
+  answers_ = AnswerQueue{};
+  quitWanted_ = false;
+  quitConfirmed_ = false;
+  hasHeld_ = false;
+  heldReady_ = false;
+  batchLeft_ = 0;
+  catchUpPasses_ = 0;
+  rewinding_ = true;
+}
+
+void SdlPlatform::ShowPausedNow() {
+  rewinding_ = false;
+  paused_ = true;
+  UpdateTitle();
+  std::vector<BoxRect> changed;
+  screen.TakeChanged();
+  ConvertChanged(changed);
+  screenChanged_ = false;
+  uploadNeeded_ = false;
+  PresentPicture(frame_, {});
 }
 
 void SdlPlatform::TakeInput() {
@@ -468,6 +500,12 @@ bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
       paused_ = !paused_;
       UpdateTitle();
     }
+    return true;
+  }
+  // Rewind: only a session played live goes back, also further while a
+  // rewind catches up; a replay shows what it replays.
+  if (key.sym == SDLK_BACKSPACE) {
+    if (!repeat && (source_ == InputSource::kOperator || rewinding_)) ++rewinds_;
     return true;
   }
   if (key.sym == SDLK_F7 || key.sym == SDLK_F8) {

@@ -61,6 +61,15 @@ class SdlPlatform final : public Platform, public ScriptInput {
   // The window's own quit question was answered "Ja".
   bool QuitConfirmed() const { return quitConfirmed_; }
 
+  // Rewind presses (Backspace) the driver has not served yet, each a step
+  // back to an earlier checkpoint; taking them clears them.
+  int TakeRewinds();
+  // Back to the start of the run, for a replay up to a rewind's checkpoint:
+  // clock, randomness, screen and the input not yet taken all as at start-up.
+  void StartOver();
+  // After a rewind: paused, with the state it went back to shown at once.
+  void ShowPausedNow();
+
   // Synthetic input for tests: called whenever the back end looks for events.
   EventSource eventSource;
 
@@ -181,6 +190,8 @@ class SdlPlatform final : public Platform, public ScriptInput {
   std::string quitButtons_;
   bool quitWanted_ = false;  // the close button or End asked to stop; served before the next pass
   bool quitConfirmed_ = false;
+  int rewinds_ = 0;
+  bool rewinding_ = false;  // between StartOver and ShowPausedNow
   int catchUpPasses_ = 0;
   WallClock::time_point lastElapsed_;  // when the recorder was last told the clock
 };

@@ -20,6 +20,7 @@
 #include "session/file_lock.h"
 #include "session/recorder.h"
 #include "session/script.h"
+#include "session/take_over.h"
 
 namespace zolmer {
 
@@ -89,7 +90,7 @@ int ClaimSessionFiles(const std::string& logPath, const std::string& recordingPa
 // Reads the recording a replay or resume asks for; status 2 with a message when it cannot.
 int PrepareSession(const WindowOptions& options, const std::string& logPath, SessionStart& session) {
   session.seed = ChooseSeed(options);
-  std::string path = options.replayPath;
+  std::string path = options.exercisePath.empty() ? options.replayPath : options.exercisePath;
   if (options.resume) {
     path = options.resumePath.empty() ? MostRecentRecording(RecordingPathOfLog(logPath)) : options.resumePath;
     if (path.empty()) {
@@ -139,7 +140,7 @@ int PrepareSession(const WindowOptions& options, const std::string& logPath, Ses
 // Opens the recording of this session; a session that cannot be recorded
 // still runs, and says so. Returns the reason when it cannot.
 std::string OpenRecording(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
-                          SdlPlatform& io, Recorder& recorder) {
+                          const std::string& replayed, SdlPlatform& io, Recorder& recorder) {
   std::string err;
   if (options.resume) {
     const Recording& rec = *session.recording;
@@ -161,7 +162,7 @@ std::string OpenRecording(const WindowOptions& options, const std::string& logPa
   }
   if (session.recording) {
     // A replay's new recording begins with what was replayed.
-    recorder.Raw(session.recording->text);
+    recorder.Raw(replayed);
   } else {
     recorder.Header(options.version, io.DateText() + " " + io.TimeText(), io.Seed(), io.StartClock());
   }
@@ -173,6 +174,85 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
   std::fprintf(stderr, "zolmer: %s\n", text.c_str());
   LogEvent(sim, 0, text);
   io.Notify(text);
+}
+
+// Goes back `steps` checkpoints from where the session stands: replays its
+// recording from the start up to that checkpoint on a fresh Sim, cuts the
+// recording there and goes on recording, paused. What is cut off is kept
+// beside the recording first. Returns why it could not, the session then
+// going on as it was; a replay that stops ends the session (status).
+std::string Rewind(int steps, const WindowOptions& options, const std::string& logPath, std::unique_ptr<Sim>& sim,
+                   SdlPlatform& io, Recorder& recorder, int& status) {
+  std::string text;
+  std::string err;
+  const std::string& path = recorder.Path();
+  if (!ReadScriptFile(path, text, err)) return "cannot read the recording " + path + ": " + err;
+  const std::optional<Script> whole = ParseScript(path, text, err, true);
+  if (!whole) return err;
+  // Passes run since the recording's last line count as a step beyond it.
+  std::size_t cut = text.size() + (io.Clock() > recorder.LastClock() ? 1 : 0);
+  for (int i = 0; i < steps; ++i) cut = RewindCut(*whole, text, cut);
+  if (cut < text.size()) {
+    const std::string kept = KeepCopy(path, err);
+    if (kept.empty()) return err;
+    if (options.verbose) std::fprintf(stderr, "the recording before the rewind is kept as %s\n", kept.c_str());
+  }
+  text.resize(cut);
+  const std::optional<Script> script = ParseScript(path, text, err, true);
+  if (!script) return err;
+  if (!recorder.CutAt(cut, err)) return "cannot cut the recording " + path + ": " + err;
+
+  io.SetRecorder(nullptr);
+  io.StartOver();
+  sim = std::make_unique<Sim>(io, logPath);
+  recorder.Attach(*sim);
+  StartUp(*sim);
+  if (io.ExitRequested()) {
+    status = io.ExitCode();
+    return {};
+  }
+  io.SetInputSource(InputSource::kCatchUp);
+  status = RunScript(*sim, io, *script);
+  if (io.QuitConfirmed()) sim->quitConfirmed = true;
+  if (status == 0 && io.ExitRequested()) status = io.ExitCode();
+  io.SetInputSource(InputSource::kOperator);
+  recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+  io.SetRecorder(&recorder);
+  io.ShowPausedNow();
+  return {};
+}
+
+// Plays the recording back, the whole of it or up to --until, unseen when
+// catching up; what it leaves for the new recording to begin with goes to
+// replayed. The exit status, 0 to go on live.
+int PlayRecording(const WindowOptions& options, const Recording& rec, Sim& sim, SdlPlatform& io,
+                  std::string& replayed) {
+  const bool unseen = options.resume || options.until >= 0 || !options.exercisePath.empty();
+  io.SetInputSource(unseen ? InputSource::kCatchUp : InputSource::kReplay);
+  const auto begun = std::chrono::steady_clock::now();
+  int status = 0;
+  replayed = rec.text;
+  if (options.until >= 0) {
+    TakeOver taken = ReplayUntil(sim, io, rec.script, rec.text, options.until);
+    status = taken.status;
+    if (status == 0 && !io.ExitRequested() && !taken.reached) {
+      std::fprintf(stderr, "zolmer: %s ends before the simulated time %s (--until)\n", rec.path.c_str(),
+                   SimulatedTimeText(options.until).c_str());
+      status = 2;
+    }
+    replayed = std::move(taken.replayed);
+  } else {
+    status = RunScript(sim, io, rec.script);
+  }
+  if (options.verbose) {
+    std::fprintf(stderr, "replayed %s in %.3f s\n", rec.path.c_str(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+  }
+  // Quit with "Ja" during it, the program ends as by END.
+  if (io.QuitConfirmed()) sim.quitConfirmed = true;
+  if (status == 0 && io.ExitRequested()) status = io.ExitCode();
+  io.SetInputSource(InputSource::kOperator);
+  return status;
 }
 
 int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
@@ -189,34 +269,51 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
 
   Recorder recorder;
   recorder.Attach(*sim);
+  std::string replayed;
   auto openRecording = [&] {
-    return options.noRecord ? std::string() : OpenRecording(options, logPath, session, io, recorder);
+    return options.noRecord ? std::string() : OpenRecording(options, logPath, session, replayed, io, recorder);
   };
-  // A resume cuts its recording only once the catch-up has found it sound.
-  std::string notRecorded = options.resume ? "" : openRecording();
+  // A resume cuts its recording only once the catch-up has found it sound;
+  // a take-over knows what its recording begins with only once it is there.
+  const bool openAfter = options.resume || options.until >= 0 || !options.exercisePath.empty();
+  if (session.recording) replayed = session.recording->text;
+  std::string notRecorded = openAfter ? "" : openRecording();
   if (session.recording) {
-    io.SetInputSource(options.resume ? InputSource::kCatchUp : InputSource::kReplay);
-    const auto begun = std::chrono::steady_clock::now();
-    const int status = RunScript(*sim, io, session.recording->script);
-    if (options.verbose) {
-      std::fprintf(stderr, "replayed %s in %.3f s\n", session.recording->path.c_str(),
-                   std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
-    }
-    // Quit with "Ja" during it, the program ends as by END.
-    if (io.QuitConfirmed()) sim->quitConfirmed = true;
+    const int status = PlayRecording(options, *session.recording, *sim, io, replayed);
     if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
-    io.SetInputSource(InputSource::kOperator);
   }
-  if (options.resume) notRecorded = openRecording();
+  if (openAfter) notRecorded = openRecording();
   recorder.ContinueFrom(io.Clock(), io.MouseButtons());
   if (recorder.Active()) io.SetRecorder(&recorder);
+  if (options.wentLive) options.wentLive(*sim);
   bool failureReported = false;
   if (!options.noRecord && !notRecorded.empty()) {
     ReportRecordingFailure(*sim, io, notRecorded);
     failureReported = true;
   }
+  bool cannotRewindTold = false;
   while (!io.ExitRequested()) {
     io.PaceBeforePass();
+    if (const int steps = io.TakeRewinds(); steps > 0) {
+      if (!recorder.Active()) {
+        if (!cannotRewindTold) {
+          std::fprintf(
+              stderr, "zolmer: %s, so it cannot be rewound\n",
+              options.noRecord ? "this session is not recorded (--no-record)" : "this session is no longer recorded");
+          cannotRewindTold = true;
+        }
+        continue;
+      }
+      int status = 0;
+      if (const std::string why = Rewind(steps, options, logPath, sim, io, recorder, status); !why.empty()) {
+        std::fprintf(stderr, "zolmer: the session cannot be rewound: %s\n", why.c_str());
+      }
+      if (status != 0 || io.ExitRequested()) {
+        recorder.End(io.Clock());
+        return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+      }
+      continue;
+    }
     if (!failureReported && !recorder.Failure().empty()) {
       ReportRecordingFailure(*sim, io, recorder.Failure());
       failureReported = true;

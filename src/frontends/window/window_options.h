@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "model/sim.h"
 #include "platform/platform.h"
 
 namespace zolmer {
@@ -34,6 +35,15 @@ struct WindowOptions {
   std::string replayPath;
   bool resume = false;
   std::string resumePath;
+  // With replayPath: caught up unseen to this simulated time (hhmmss), then
+  // live; -1 plays the whole recording back.
+  long long until = -1;
+  // An exercise: a recording caught up with unseen, then played live from
+  // its end, recorded to a new file as a replay is.
+  std::string exercisePath;
+
+  // For tests: the state as the operator takes over, after any replay.
+  std::function<void(const Sim& sim)> wentLive;
 };
 
 }  // namespace zolmer
