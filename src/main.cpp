@@ -19,15 +19,16 @@
 #ifndef ZOLMER_VERSION
 #define ZOLMER_VERSION "0"
 #endif
+// The shipped exercises, from the folder of the program.
 #ifndef ZOLMER_EXERCISE_DIR
-#define ZOLMER_EXERCISE_DIR "/usr/share/zolmer/exercises"
+#define ZOLMER_EXERCISE_DIR "../share/zolmer/exercises"
 #endif
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zolmer [options]\n"
-    "       zolmer --headless --script FILE [--seed N] [--log PATH]\n"
+    "       zolmer --headless --script FILE [--seed N] [--log PATH] [--record FILE]\n"
     "\n"
     "Simulator of the electronic signal box of the station Zolmer.\n"
     "\n"
@@ -45,7 +46,8 @@ constexpr std::string_view kUsage =
     "                    (default ~/.local/share/zolmer/), made if missing; otherwise the\n"
     "                    log goes to the working directory\n"
     "  --record FILE     record the window session to FILE instead of beside the log\n"
-    "                    (ZOLMER.REC; a recording already there is kept under a dated name)\n"
+    "                    (ZOLMER.REC; a recording already there is kept under a dated name);\n"
+    "                    with --headless, record the scripted run to FILE (an exercise)\n"
     "  --no-record       do not record the window session\n"
     "  --replay FILE     play a recording back in the window at --speed, then go on live,\n"
     "                    recording to a new file that begins with the replayed part\n"
@@ -131,8 +133,8 @@ int main(int argc, char** argv) {
       }
       if (i + 1 < argc) given.emplace(arg, argv[i + 1]);
     }
-    const bool session = arg == "--record" || arg == "--no-record" || arg == "--replay" || arg == "--resume" ||
-                         arg == "--until" || arg == "--exercise";
+    const bool session =
+        arg == "--no-record" || arg == "--replay" || arg == "--resume" || arg == "--until" || arg == "--exercise";
     if ((arg == "--fullscreen" || arg == "--fill" || arg == "--scale" || arg == "--speed" || session) &&
         windowOnly.empty()) {
       windowOnly = arg;
@@ -206,7 +208,10 @@ int main(int argc, char** argv) {
   // An exercise the program ships is named without its folder.
   if (!window.exercisePath.empty() && window.exercisePath.find('/') == std::string::npos &&
       !std::filesystem::exists(window.exercisePath)) {
-    window.exercisePath = std::string(ZOLMER_EXERCISE_DIR) + "/" + window.exercisePath + ".REC";
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    window.exercisePath =
+        (program.parent_path() / ZOLMER_EXERCISE_DIR / (window.exercisePath + ".REC")).lexically_normal();
   }
 
   if (desktop) {
@@ -226,7 +231,8 @@ int main(int argc, char** argv) {
   if (headless) {
     if (!windowOnly.empty()) return Bad(std::string(windowOnly) + " is for the window; it cannot go with --headless");
     if (script.empty()) return Bad("--headless needs --script FILE");
-    return zolmer::RunHeadless(script, seedGiven ? std::optional<std::uint64_t>(seed) : std::nullopt, logPath);
+    return zolmer::RunHeadless(script, seedGiven ? std::optional<std::uint64_t>(seed) : std::nullopt, logPath,
+                               window.recordPath, ZOLMER_VERSION);
   }
   if (!script.empty()) return Bad("--script is for headless runs; add --headless");
   window.version = ZOLMER_VERSION;

@@ -42,6 +42,18 @@ std::size_t RewindCut(const Script& script, const std::string& text, std::size_t
   return std::min(cut, size);
 }
 
+std::string HeaderNote(const std::string& text, std::string_view name) {
+  const std::string mark = "# " + std::string(name) + ": ";
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line(text.data() + at, end - at);
+    if (line.starts_with(mark)) return std::string(line.substr(mark.size()));
+    if (!line.empty() && line[0] != '#' && !line.starts_with("seed ") && !line.starts_with("start ")) break;
+    at = end + 1;
+  }
+  return {};
+}
+
 bool ParseSimulatedTime(const std::string& text, long long& hhmmss) {
   if (text.size() != 5 && text.size() != 8) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {

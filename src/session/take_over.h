@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/sim.h"
 #include "session/script.h"
@@ -20,6 +21,10 @@ std::size_t RewindCut(const Script& script, const std::string& text, std::size_t
 bool ParseSimulatedTime(const std::string& text, long long& hhmmss);
 // hhmmss as HH:MM:SS.
 std::string SimulatedTimeText(long long hhmmss);
+
+// The text of a "# NAME: text" comment among the lines before the first
+// command of a recording (an exercise's title and about), or "".
+std::string HeaderNote(const std::string& text, std::string_view name);
 
 struct TakeOver {
   int status = 0;        // of the replay: 0, or why it stopped

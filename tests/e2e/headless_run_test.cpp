@@ -175,7 +175,8 @@ TEST_F(HeadlessRun, SessionOptionsAreCheckedFirst) {
     const char* message;
   };
   const Case cases[] = {
-      {"--headless --script s.txt --record x.REC", "--record is for the window; it cannot go with --headless"},
+      {"--headless --script s.txt --replay x.REC", "--replay is for the window; it cannot go with --headless"},
+      {"--headless --script s.txt --exercise incident", "--exercise is for the window; it cannot go with --headless"},
       {"--headless --script s.txt --resume", "--resume is for the window; it cannot go with --headless"},
       {"--record a.REC --record b.REC", "--record is given twice"},
       {"--record a.REC --no-record", "--record and --no-record exclude each other"},
@@ -185,6 +186,14 @@ TEST_F(HeadlessRun, SessionOptionsAreCheckedFirst) {
       {"--replay /nonexistent/a.REC", "cannot read the recording /nonexistent/a.REC: No such file or directory"},
       {"--resume", "there is no recording to resume (ZOLMER.REC)"},
       {"--replay bad.REC", "bad.REC:2: unknown command 'jump'"},
+      {"--replay a.REC --until 16.20", "--until needs a simulated time as HH:MM or HH:MM:SS, such as 16:20"},
+      {"--replay a.REC --until 24:00", "--until needs a simulated time"},
+      {"--replay a.REC --until 16:60:00", "--until needs a simulated time"},
+      {"--until 16:20", "--until goes with --replay FILE"},
+      {"--resume --until 16:20", "--until goes with --replay FILE"},
+      {"--exercise", "--exercise needs an exercise"},
+      {"--exercise x.REC --replay a.REC", "--exercise cannot go with --replay or --resume"},
+      {"--exercise /nonexistent/x.REC", "cannot read the recording /nonexistent/x.REC: No such file or directory"},
   };
   std::ofstream(dir / "s.txt") << "wait 1\n";
   std::ofstream(dir / "bad.REC") << "seed 1\njump\n";

@@ -1068,3 +1068,65 @@ TEST_F(WindowSession, UntilTakesOverARecordingAtASimulatedTime) {
 
 }  // namespace
 }  // namespace zolmer
+
+namespace zolmer {
+namespace {
+
+// Each shipped exercise starts live at its time with the trains and routes
+// its description names, says what it is, and its session is recorded from
+// the exercise on.
+TEST_F(WindowSession, EachShippedExerciseStartsWhereItSays) {
+  struct Case {
+    const char* name;
+    int time;                                 // hhmmss
+    std::vector<std::pair<int, int>> trains;  // section, train number
+    int incidentState;
+  };
+  const Case cases[] = {
+      {"quiet-start", 150010, {{18, 802056}, {7, 19849}}, 0},
+      {"afternoon-rush", 160000, {{2, 3349}, {4, 2052}, {10, 3648}, {18, 802056}}, 2},
+      {"incident", 153030, {{18, 802056}, {2, 3349}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(ZOLMER_EXERCISES) + "/" + c.name + ".REC";
+    options.exercisePath = path;
+    options.seedGiven = false;  // the exercise names its own
+    options.recordPath = (dir / "played.REC").string();
+    int time = -1;
+    int routes = -1;
+    int incident = -1;
+    std::vector<int> numbers;
+    options.wentLive = [&](const Sim& sim) {
+      time = sim.st.SimTime * 100 + sim.st.SimSeconds;
+      incident = sim.st.IncidentState;
+      routes = static_cast<int>(std::count_if(sim.st.SignalRouteState.begin(), sim.st.SignalRouteState.end(),
+                                              [](int state) { return state != 0; }));
+      numbers.assign(sim.st.SectionTrainNumber.begin(), sim.st.SectionTrainNumber.end());
+    };
+    Plan quit;
+    quit.Key(1000, SDLK_END).Answer("j");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Window(quit), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(time, c.time);
+    EXPECT_EQ(routes, 0);
+    EXPECT_EQ(incident, c.incidentState);
+    for (const auto& [section, train] : c.trains) {
+      ASSERT_LT(static_cast<std::size_t>(section), numbers.size());
+      EXPECT_EQ(numbers[static_cast<std::size_t>(section)], train) << section;
+    }
+    const std::string exercise = ReadFile(path);
+    const std::size_t title = exercise.find("\n# title: ");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_NE(err.find(exercise.substr(title + 10, exercise.find('\n', title + 1) - title - 10)), std::string::npos)
+        << err;
+    const std::string played = ReadFile(dir / "played.REC");
+    EXPECT_TRUE(played.starts_with(exercise));
+    EXPECT_EQ(ReplayHeadless(dir / "played.REC", dir / "played.log"), 0);
+    fs::remove(dir / "played.REC");
+  }
+}
+
+}  // namespace
+}  // namespace zolmer

@@ -8,11 +8,44 @@
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
 #include "session/file_lock.h"
+#include "session/recorder.h"
 #include "session/script.h"
 
 namespace zolmer {
+namespace {
 
-int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath) {
+// Hands the script's input to the platform and tells the recorder what each
+// pass takes, as a window does: the keys queued since the last pass, the
+// mouse, and the answers in the order the boxes take them.
+class RecordedInput final : public ScriptInput {
+ public:
+  RecordedInput(HeadlessPlatform& io, Recorder& recorder) : io_(io), recorder_(recorder) {}
+  void QueueKey(std::string key) override {
+    fresh_.push_back(key);
+    io_.QueueKey(std::move(key));
+  }
+  void SetMouse(int x, int y, int buttons) override { io_.SetMouse(x, y, buttons); }
+  void QueueAnswer(int button, Millis ms) override {
+    recorder_.Answer(button, ms);
+    io_.QueueAnswer(button, ms);
+  }
+  bool Unanswered() const override { return io_.Unanswered(); }
+  const std::string& LastBoxText() const override { return io_.LastBoxText(); }
+  void BeforePass() override {
+    recorder_.Pass(io_.Clock(), fresh_, io_.MouseX(), io_.MouseY(), io_.MouseButtons());
+    fresh_.clear();
+  }
+
+ private:
+  HeadlessPlatform& io_;
+  Recorder& recorder_;
+  std::vector<std::string> fresh_;
+};
+
+}  // namespace
+
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath,
+                const std::string& recordPath, const std::string& version) {
   std::string text;
   std::string why;
   if (!ReadScriptFile(scriptFile, text, why)) {
@@ -48,11 +81,30 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
     std::cerr << "zolmer: " << err << "; nothing was changed\n";
     return 2;
   }
-  HeadlessPlatform io(seed ? *seed : script->seed.value_or(1), script->start.value_or(kHeadlessStartClock));
+  const std::uint64_t runSeed = seed ? *seed : script->seed.value_or(1);
+  const Millis start = script->start.value_or(kHeadlessStartClock);
+  HeadlessPlatform io(runSeed, start);
   Sim sim(io, logPath);
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
-  return Shutdown(sim, RunScript(sim, io, *script));
+  if (recordPath.empty()) return Shutdown(sim, RunScript(sim, io, *script));
+  Recorder recorder;
+  if (!recorder.Create(recordPath, err)) {
+    std::cerr << "zolmer: cannot record the run in " << QuoteScriptText(recordPath) << ": " << err << '\n';
+    return Shutdown(sim, 2);
+  }
+  recorder.Attach(sim);
+  recorder.Header(version, io.DateText() + " " + io.TimeText(), runSeed, start);
+  recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+  RecordedInput input(io, recorder);
+  const int status = RunScript(sim, input, *script);
+  // Up to where the run stopped, so that going on from it starts there.
+  recorder.Elapsed(io.Clock());
+  if (!recorder.Failure().empty()) {
+    std::cerr << "zolmer: " << recorder.Failure() << '\n';
+    return Shutdown(sim, status != 0 ? status : 1);
+  }
+  return Shutdown(sim, status);
 }
 
 }  // namespace zolmer

@@ -8,7 +8,10 @@
 namespace zolmer {
 
 // Reads, parses and runs FILE: the headless program. A seed given on the
-// command line must agree with the script's own.
-int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath);
+// command line must agree with the script's own. With recordPath, the run's
+// input is recorded there as a window session is, a recording the window can
+// go on from (an exercise); version goes into its header.
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath,
+                const std::string& recordPath = {}, const std::string& version = {});
 
 }  // namespace zolmer

@@ -131,6 +131,13 @@ int PrepareSession(const WindowOptions& options, const std::string& logPath, Ses
     std::fprintf(stderr, "%s\n", disagreement.c_str());
     return 2;
   }
+  if (!options.exercisePath.empty()) {
+    // What the exercise asks, in the terminal: the screen is the simulation's.
+    for (const char* note : {"title", "about"}) {
+      const std::string text = HeaderNote(rec.text, note);
+      if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  }
   // Like a headless run of the same file.
   session.seed = rec.script.seed.value_or(options.seedGiven ? options.seed : 1);
   session.start = rec.script.start.value_or(kHeadlessStartClock);
