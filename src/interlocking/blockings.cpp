@@ -5,6 +5,7 @@
 #include "display/describer.h"
 #include "display/prompt_line.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
@@ -28,6 +29,9 @@ bool ToggleBlocking(Sim& sim) {
   int& blocking = st.BlockingMode == 1 ? st.SignalBlockedTo[g] : st.SignalBlockedFrom[g];
   blocking = blocking == 0 ? 1 : 0;
   st.BlockingPlaced = blocking;
+  Tell(sim, {.kind = blocking != 0 ? SimEventKind::BlockingPlaced : SimEventKind::BlockingRemoved,
+             .item = g,
+             .value = st.BlockingMode == 1 ? 1 : 2});
   return true;
 }
 

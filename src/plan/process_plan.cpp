@@ -10,6 +10,7 @@
 #include "display/tabs.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
+#include "model/sim_events.h"
 #include "plan/edit_dialogs.h"
 #include "plan/plan_table.h"
 #include "plan/show_tab.h"
@@ -246,10 +247,25 @@ void ServeButtons(Sim& sim) {
       CopyPlanLine(st, source, copy);
       st.PlanAction[copy] = 3;
       st.PlanDelay[copy] = 0;
+      Tell(sim, {.kind = SimEventKind::PlanCopied,
+                 .item = copy,
+                 .train = st.PlanTrainNumber[copy],
+                 .from = st.PlanFrom[copy],
+                 .to = st.PlanTo[copy],
+                 .planTime = st.PlanTime[copy],
+                 .action = 3});
     }
     st.ActivePlanLine = 0;
   }
   if (Pressed(st, kDeleteLineButton) && st.ActivePlanLine > 0) {
+    const int line = st.ActivePlanLine;
+    Tell(sim, {.kind = SimEventKind::PlanDeleted,
+               .item = line,
+               .train = st.PlanTrainNumber[line],
+               .from = st.PlanFrom[line],
+               .to = st.PlanTo[line],
+               .planTime = st.PlanTime[line],
+               .action = st.PlanAction[line]});
     st.PlanTrainNumber[st.ActivePlanLine] = 0;
     st.ActivePlanLine = 0;
   }
@@ -427,6 +443,11 @@ void PlanTabClick(Sim& sim, int x, int y) {
       return;
     }
     ActivatePlanRow(st, hit);
+    if (st.ActivePlanLine > 0) {
+      Tell(sim, {.kind = SimEventKind::PlanActivated,
+                 .item = st.ActivePlanLine,
+                 .train = st.PlanTrainNumber[st.ActivePlanLine]});
+    }
     ShowTab(sim);
     return;
   }
