@@ -6,26 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
+#include "frontends/shared/session_report.h"
 #include "report/shift_report.h"
 #include "session/script.h"
 
 namespace zolmer {
 namespace {
-
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat x {};
@@ -111,7 +102,7 @@ int RunReport(const ReportOptions& options) {
   if (ReplayObserved(rec->script, scratch.Path() + "/ZOLMER.LOG", record) != 0) return 2;
   const std::uint64_t seed = rec->script.seed.value_or(1);
   const Millis start = rec->script.start.value_or(kHeadlessStartClock);
-  const ReportHeader header{options.recording, options.version, seed, start, Now()};
+  const ReportHeader header{options.recording, options.version, seed, start, PlayedNow()};
   if (!WriteReportFile(output, ReportHtml(record, header), err)) {
     std::cerr << "zolmer: cannot write the report " << QuoteScriptText(output) << ": " << err << '\n';
     return 2;

@@ -13,6 +13,7 @@
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
+#include "frontends/shared/session_report.h"
 #include "frontends/window/sdl_platform.h"
 #include "model/event_log.h"
 #include "model/next_due.h"
@@ -175,6 +176,20 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
   io.Notify(text);
 }
 
+// After "Ja" the session's report goes beside the log, and the terminal says where.
+void WriteSessionReport(const Sim& sim, const SdlPlatform& io, const ShiftRecord& record, const WindowOptions& options,
+                        const std::string& logPath, const std::string& source) {
+  if (!sim.quitConfirmed) return;
+  const std::string path = ReportPathOfLog(logPath);
+  std::string err;
+  const std::string html = SessionReportHtml(record, sim, source, options.version, io.Seed(), io.StartClock());
+  if (WriteReportFile(path, html, err)) {
+    std::fprintf(stderr, "zolmer: the shift report is in %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "zolmer: cannot write the shift report %s: %s\n", path.c_str(), err.c_str());
+  }
+}
+
 int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
         const EventSource& eventSource) {
   SdlPlatform io(options, session.seed, session.start);
@@ -186,6 +201,15 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
   io.SetNextDue([&sim] { return NextDueClock(*sim); });
+  ShiftRecord record;
+  record.Begin(*sim);
+  sim->observer = &record;
+  // What the report names as its recording: the file this session is in.
+  const std::string source = options.noRecord             ? ""
+                             : options.resume             ? session.recording->path
+                             : options.recordPath.empty() ? RecordingPathOfLog(logPath)
+                                                          : options.recordPath;
+  std::uint64_t planWrites = ~std::uint64_t{0};
 
   Recorder recorder;
   recorder.Attach(*sim);
@@ -204,7 +228,10 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
     }
     // Quit with "Ja" during it, the program ends as by END.
     if (io.QuitConfirmed()) sim->quitConfirmed = true;
-    if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+    if (status != 0 || io.ExitRequested()) {
+      if (status == 0) WriteSessionReport(*sim, io, record, options, logPath, source);
+      return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+    }
     io.SetInputSource(InputSource::kOperator);
   }
   if (options.resume) notRecorded = openRecording();
@@ -223,8 +250,13 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
     }
     RunPass(*sim);
     OfferStopAfterLogFailure(*sim);
+    if (sim->st.PlanTrainNumber.Writes() != planWrites) {
+      planWrites = sim->st.PlanTrainNumber.Writes();
+      io.SetPlanComplete(PlanComplete(sim->st));
+    }
   }
   recorder.End(io.Clock());
+  WriteSessionReport(*sim, io, record, options, logPath, source);
   return Shutdown(*sim, io.ExitCode());
 }
 
