@@ -80,100 +80,57 @@ std::string Number(int n) {
   return std::to_string(n);
 }
 
-// Several boxes share a name ("Ahp"): their rows also show the row number.
-std::string RowName(const ShiftRecord& r, int section) {
-  const std::string name = Name(r, section);
-  const auto same = std::count(r.sectionNames.begin(), r.sectionNames.end(), name);
-  return same > 1 ? name + " " + Number(section) : name;
-}
-
-bool LateBar(const ShiftRecord& r, const Occupation& o) {
-  for (const Movement& m : r.movements) {
-    if (!m.done || m.delay <= kOnTimeMinutes || m.train != o.train || m.executed > o.from) continue;
-    if (m.reached < 0 || o.from <= m.reached) return true;
-  }
-  return false;
-}
-
-// Chart geometry, in SVG user units.
-constexpr int kChartWidth = 1000;
-constexpr int kNameWidth = 42;
-constexpr int kAxisHeight = 16;
-constexpr int kRowHeight = 11;
-// Room for the half of the last time label that lies right of its tick.
-constexpr int kRightMargin = 14;
-
-struct Scale {
-  int from;
-  int to;
-  double X(int seconds) const {
-    const int span = std::max(1, to - from);
-    return kNameWidth + static_cast<double>(seconds - from) * (kChartWidth - kNameWidth - kRightMargin) / span;
-  }
-};
-
 std::string Fixed(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
   return text;
 }
 
-// Minutes between ticks: the first step that keeps the axis to at most 16 ticks.
-int TickMinutes(int span) {
-  for (const int step : {1, 2, 5, 10, 15, 30, 60, 120, 240}) {
-    if (span / (step * 60) <= 16) return step;
+std::string Box(const char* cls, const ChartMark& m) {
+  return std::string("<rect class=\"") + cls + "\" x=\"" + Fixed(m.x) + "\" y=\"" + Fixed(m.y) + "\" width=\"" +
+         Fixed(m.w) + "\" height=\"" + Fixed(m.h) + "\"><title>" + Escape(m.title) + "</title></rect>";
+}
+
+std::string SvgMark(const ChartMark& m) {
+  switch (m.kind) {
+    case ChartMark::kGrid:
+      return "<line class=\"grid\" x1=\"" + Fixed(m.x) + "\" y1=\"" + Fixed(m.y) + "\" x2=\"" + Fixed(m.x + m.w) +
+             "\" y2=\"" + Fixed(m.y + m.h) + "\"/>";
+    case ChartMark::kTick:
+      return "<text x=\"" + Fixed(m.x) + "\" y=\"" + Fixed(m.y) + "\" text-anchor=\"middle\">" + Escape(m.text) +
+             "</text>";
+    case ChartMark::kName:
+    case ChartMark::kLabel:
+      return std::string("<text class=\"") + (m.kind == ChartMark::kName ? "name" : "label") + "\" x=\"" +
+             Fixed(m.x) + "\" y=\"" + Fixed(m.y) + "\">" + Escape(m.text) + "</text>";
+    case ChartMark::kRoute:
+      return Box("route", m);
+    case ChartMark::kBar:
+      return Box("bar", m);
+    case ChartMark::kLateBar:
+      return Box("bar late", m);
+    case ChartMark::kPlanned:
+      return "<path class=\"planned\" d=\"M" + Fixed(m.x) + " " + Fixed(m.y) + "h" + Fixed(m.w) + "l" +
+             Fixed(-m.w / 2) + " " + Fixed(m.h) + "z\"><title>" + Escape(m.title) + "</title></path>";
   }
-  return 480;
+  return "";
 }
 
 void Chart(std::string& out, const ShiftRecord& r) {
-  const Scale scale{r.start, r.end};
-  const int height = kAxisHeight + kSectionCount * kRowHeight + 2;
-  out += "<svg class=\"chart\" viewBox=\"0 0 " + Number(kChartWidth) + " " + Number(height) +
+  const OccupationChart chart = ChartOfShift(r);
+  out += "<svg class=\"chart\" viewBox=\"0 0 " + Number(chart.width) + " " + Number(chart.height) +
          "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"platform occupation chart\">\n";
-  const int step = TickMinutes(r.end - r.start) * 60;
-  for (int t = (r.start + step - 1) / step * step; t <= r.end; t += step) {
-    const std::string x = Fixed(scale.X(t));
-    out += "<line class=\"grid\" x1=\"" + x + "\" y1=\"" + Number(kAxisHeight - 3) + "\" x2=\"" + x + "\" y2=\"" +
-           Number(height) + "\"/><text x=\"" + x + "\" y=\"10\" text-anchor=\"middle\">" + SecondsText(t).substr(0, 5) +
-           "</text>\n";
+  int row = 0;
+  for (const ChartMark& m : chart.marks) {
+    if (m.section != row) {
+      out += row == 0 ? "" : "</g>\n";
+      row = m.section;
+      out += "<g class=\"row\" data-section=\"" + Number(row) + "\">";
+    }
+    out += SvgMark(m);
+    if (row == 0) out += "\n";
   }
-  for (int s = 1; s <= kSectionCount; ++s) {
-    const int y = kAxisHeight + (s - 1) * kRowHeight;
-    out += "<g class=\"row\" data-section=\"" + Number(s) + "\">";
-    out += "<text class=\"name\" x=\"2\" y=\"" + Number(y + 8) + "\">" + Escape(RowName(r, s)) + "</text>";
-    out += "<line class=\"grid\" x1=\"" + Number(kNameWidth) + "\" y1=\"" + Number(y + kRowHeight) + "\" x2=\"" +
-           Number(kChartWidth - kRightMargin) + "\" y2=\"" + Number(y + kRowHeight) + "\"/>";
-    for (const RouteShade& shade : r.routes) {
-      if (shade.section != s) continue;
-      out += "<rect class=\"route\" x=\"" + Fixed(scale.X(shade.from)) + "\" y=\"" + Number(y + 1) + "\" width=\"" +
-             Fixed(std::max(0.5, scale.X(shade.to) - scale.X(shade.from))) + "\" height=\"" + Number(kRowHeight - 2) +
-             "\"><title>route set " + SecondsText(shade.from) + "–" + SecondsText(shade.to) + "</title></rect>";
-    }
-    for (const Occupation& o : r.occupations) {
-      if (o.section != s) continue;
-      const double x = scale.X(o.from);
-      const double w = std::max(0.5, scale.X(o.to) - x);
-      const std::string train = o.train != 0 ? Number(o.train) : "?";
-      out += "<rect class=\"bar" + std::string(LateBar(r, o) ? " late" : "") + "\" x=\"" + Fixed(x) + "\" y=\"" +
-             Number(y + 2) + "\" width=\"" + Fixed(w) + "\" height=\"" + Number(kRowHeight - 4) + "\"><title>" + train +
-             " in " + Escape(Name(r, s)) + " " + SecondsText(o.from) + "–" + SecondsText(o.to) + "</title></rect>";
-      // A number only where it fits, about 4.5 units a digit.
-      if (w >= 4.5 * static_cast<double>(train.size()) + 2) {
-        out += "<text class=\"label\" x=\"" + Fixed(x + 1) + "\" y=\"" + Number(y + 8) + "\">" + train + "</text>";
-      }
-    }
-    for (const Movement& m : r.movements) {
-      const int at = HhmmSeconds(m.planTime);
-      // Marked where the movement is planned to be: arrivals at their end box.
-      const int box = m.action == 0 || m.action == 4 ? m.to : m.from;
-      if (box != s || at < r.start || at > r.end) continue;
-      const double x = scale.X(at);
-      out += "<path class=\"planned\" d=\"M" + Fixed(x - 2.5) + " " + Number(y) + "h5l-2.5 4z\"><title>" +
-             Number(m.train) + " planned " + HhmmText(m.planTime) + "</title></path>";
-    }
-    out += "</g>\n";
-  }
+  if (row != 0) out += "</g>\n";
   out += "</svg>\n";
 }
 
@@ -267,18 +224,6 @@ void Mishaps(std::string& out, const ShiftRecord& r) {
 }
 
 }  // namespace
-
-std::string SecondsText(int seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
-std::string HhmmText(int hhmm) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", hhmm / 100, hhmm % 100);
-  return text;
-}
 
 ShiftScore ScoreShift(const ShiftRecord& r) {
   ShiftScore s;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "report/occupation_chart.h"
 #include "report/shift_record.h"
 
 namespace zolmer {
@@ -30,7 +31,6 @@ struct ShiftScore {
   int score = 0;
 };
 
-inline constexpr int kOnTimeMinutes = 3;
 inline constexpr int kUnconfirmedCallPenalty = 10;
 inline constexpr int kClosedTrackPenalty = 50;
 
@@ -38,10 +38,6 @@ ShiftScore ScoreShift(const ShiftRecord& record);
 
 std::string ReportHtml(const ShiftRecord& record, const ReportHeader& header);
 std::string ReportCsv(const ShiftRecord& record);
-
-// "hh:mm:ss" of simulated seconds, and "hh:mm" of an hhmm time.
-std::string SecondsText(int seconds);
-std::string HhmmText(int hhmm);
 
 }  // namespace zolmer
 
