@@ -22,8 +22,10 @@ bool ToggleBlocking(Sim& sim) {
   const int g = st.BlockingSignal;
   if (IsPSignal(g)) {
     // The mode stays on so that another signal can be clicked.
-    PostMessage(sim, kMessageError,
-                "Sein " + std::to_string(st.SignalNumber[g]) + " is een P-Sein en is NIET te verhinderen");
+    const std::string message =
+        "Sein " + std::to_string(st.SignalNumber[g]) + " is een P-Sein en is NIET te verhinderen";
+    Tell(sim, {.kind = SimEventKind::BlockingRefused, .item = g, .text = message});
+    PostMessage(sim, kMessageError, message);
     return false;
   }
   int& blocking = st.BlockingMode == 1 ? st.SignalBlockedTo[g] : st.SignalBlockedFrom[g];

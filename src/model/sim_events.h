@@ -34,6 +34,7 @@ enum class SimEventKind : std::uint8_t {
   PlanEdited,       // item = line, train (new), value = old train, from, to, planTime, action
   BlockingPlaced,   // item = signal row, value = 1 towards, 2 from the signal
   BlockingRemoved,  // as placed
+  BlockingRefused,  // item = signal row, text = the message shown
   RepairCalled,
   RepairEnded,
   CallAnnounced,  // item = call number (from 1): the label starts to ring

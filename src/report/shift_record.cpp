@@ -90,6 +90,7 @@ void ShiftRecord::Observed(const SimEvent& e) {
       }
       break;
     case SimEventKind::RouteRefused:
+    case SimEventKind::BlockingRefused:
       mishaps.push_back({Mishap::kRefusal, at, -1, 0, 0, std::string(e.text)});
       break;
     case SimEventKind::TrainStarted:

@@ -110,6 +110,27 @@ TEST(ShiftReport, NumbersAreThoseOfTheScenarioLog) {
   EXPECT_EQ(blockings, (std::vector<std::pair<int, int>>{{At(15, 1, 20), 106}, {At(15, 1, 40), 106}}));
 }
 
+// route_refusals: every refusal the message line showed (the log's "FOUT: "
+// lines), with its exact text, in the order it came.
+TEST(ShiftReport, RefusalsAreThoseTheMessageLineShowed) {
+  std::vector<std::string> shown;
+  std::istringstream log(ReadFile(std::string(ZOLMER_TEST_DATA) + "/scenarios/route_refusals.log"));
+  const std::string marker = "; FOUT   : FOUT: ";
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const std::size_t at = line.find(marker); at != std::string::npos)
+      shown.push_back(line.substr(at + marker.size()));
+  }
+  ASSERT_GE(shown.size(), 5U);
+  const Replayed run = Replay("route_refusals");
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> refused;
+  for (const Mishap& m : run.record.mishaps) {
+    if (m.kind == Mishap::kRefusal) refused.push_back(m.text);
+  }
+  EXPECT_EQ(refused, shown);
+}
+
 // road_13_to_28: 19849 is brought from C to 30 and at 15:02 sent on to 9.
 TEST(ShiftReport, BarsFollowTheTrainBoxByBox) {
   const Replayed run = Replay("road_13_to_28");
