@@ -71,7 +71,6 @@ OccupationChart ChartOfShift(const ShiftRecord& r) {
   OccupationChart chart;
   chart.width = kChartWidth;
   chart.height = kAxisHeight + kSectionCount * kRowHeight + 2;
-  chart.textHeight = 8;
   const Scale scale{r.start, r.end};
   auto add = [&chart](ChartMark mark) { chart.marks.push_back(std::move(mark)); };
 

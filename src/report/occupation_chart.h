@@ -34,7 +34,6 @@ struct ChartMark {
 struct OccupationChart {
   int width = 0;
   int height = 0;
-  int textHeight = 0;  // the font size the geometry is made for
   std::vector<ChartMark> marks;  // the axis first, then row by row
 };
 

@@ -101,8 +101,8 @@ std::string SvgMark(const ChartMark& m) {
              "</text>";
     case ChartMark::kName:
     case ChartMark::kLabel:
-      return std::string("<text class=\"") + (m.kind == ChartMark::kName ? "name" : "label") + "\" x=\"" +
-             Fixed(m.x) + "\" y=\"" + Fixed(m.y) + "\">" + Escape(m.text) + "</text>";
+      return std::string("<text class=\"") + (m.kind == ChartMark::kName ? "name" : "label") + "\" x=\"" + Fixed(m.x) +
+             "\" y=\"" + Fixed(m.y) + "\">" + Escape(m.text) + "</text>";
     case ChartMark::kRoute:
       return Box("route", m);
     case ChartMark::kBar:
