@@ -26,8 +26,12 @@ void RestoreCompletedLine(Sim& sim) {
     if (st.PlanStartTime[i] <= start) continue;
     InsertPlanLine(st, i);
     CopyCompletedToPlan(st, slot, i);
-    Tell(sim,
-         {.kind = SimEventKind::PlanRestored, .item = i, .train = st.PlanTrainNumber[i], .planTime = st.PlanTime[i]});
+    // Read, not written: the plan's write counts guard the steps.
+    const Station& plan = st;
+    Tell(sim, {.kind = SimEventKind::PlanRestored,
+               .item = i,
+               .train = plan.PlanTrainNumber[i],
+               .planTime = plan.PlanTime[i]});
     st.CompletedLines.PlanTrainNumber[slot] = 0;
     st.ActiveCompletedSlot = 0;
     DrawPlanTab(sim);
@@ -60,12 +64,14 @@ void CarryOutLine(Sim& sim, int line) {
   }
   LogEvent(sim, kLogPlan,
            "trein " + std::to_string(number) + " van " + st.SectionName[from] + " naar " + st.SectionName[to]);
+  // Read, not written: the plan's write counts guard the steps.
+  const Station& plan = st;
   Tell(sim, {.kind = SimEventKind::PlanExecuted,
              .item = line,
              .train = number,
              .from = from,
              .to = to,
-             .planTime = st.PlanTime[line]});
+             .planTime = plan.PlanTime[line]});
   st.PlanRequest = 1;
   st.PlanRequestLine = line;
   RequestPath(sim, from, to);
@@ -78,9 +84,9 @@ void CarryOutLine(Sim& sim, int line) {
                .train = number,
                .from = from,
                .to = to,
-               .planTime = st.PlanTime[line],
-               .value = st.PlanDelay[line],
-               .action = st.PlanAction[line]});
+               .planTime = plan.PlanTime[line],
+               .value = plan.PlanDelay[line],
+               .action = plan.PlanAction[line]});
     InsertCompletedLine(st, 1);
     CopyPlanToCompleted(st, line, 1);
     st.PlanTrainNumber[line] = 0;

@@ -247,25 +247,29 @@ void ServeButtons(Sim& sim) {
       CopyPlanLine(st, source, copy);
       st.PlanAction[copy] = 3;
       st.PlanDelay[copy] = 0;
+      // Read, not written: the plan's write counts guard the steps.
+      const Station& plan = st;
       Tell(sim, {.kind = SimEventKind::PlanCopied,
                  .item = copy,
-                 .train = st.PlanTrainNumber[copy],
-                 .from = st.PlanFrom[copy],
-                 .to = st.PlanTo[copy],
-                 .planTime = st.PlanTime[copy],
+                 .train = plan.PlanTrainNumber[copy],
+                 .from = plan.PlanFrom[copy],
+                 .to = plan.PlanTo[copy],
+                 .planTime = plan.PlanTime[copy],
                  .action = 3});
     }
     st.ActivePlanLine = 0;
   }
   if (Pressed(st, kDeleteLineButton) && st.ActivePlanLine > 0) {
     const int line = st.ActivePlanLine;
+    // Read, not written: the plan's write counts guard the steps.
+    const Station& plan = st;
     Tell(sim, {.kind = SimEventKind::PlanDeleted,
                .item = line,
-               .train = st.PlanTrainNumber[line],
-               .from = st.PlanFrom[line],
-               .to = st.PlanTo[line],
-               .planTime = st.PlanTime[line],
-               .action = st.PlanAction[line]});
+               .train = plan.PlanTrainNumber[line],
+               .from = plan.PlanFrom[line],
+               .to = plan.PlanTo[line],
+               .planTime = plan.PlanTime[line],
+               .action = plan.PlanAction[line]});
     st.PlanTrainNumber[st.ActivePlanLine] = 0;
     st.ActivePlanLine = 0;
   }
@@ -444,9 +448,11 @@ void PlanTabClick(Sim& sim, int x, int y) {
     }
     ActivatePlanRow(st, hit);
     if (st.ActivePlanLine > 0) {
+      // Read, not written: the plan's write counts guard the steps.
+      const Station& plan = st;
       Tell(sim, {.kind = SimEventKind::PlanActivated,
                  .item = st.ActivePlanLine,
-                 .train = st.PlanTrainNumber[st.ActivePlanLine]});
+                 .train = plan.PlanTrainNumber[st.ActivePlanLine]});
     }
     ShowTab(sim);
     return;
