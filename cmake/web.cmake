@@ -14,7 +14,7 @@ set(ZOLMER_WEB_LINK_FLAGS
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_zolmer_dump,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_zolmer_dump,_zolmer_report,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
     -sDYNAMIC_EXECUTION=0)
 target_link_options(zolmer_web PRIVATE ${ZOLMER_WEB_LINK_FLAGS})

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frontends/headless/headless_driver.h"
+#include "frontends/headless/report_run.h"
 #include "frontends/shared/data_folder.h"
 #include "frontends/window/window.h"
 #include "session/script.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: zolmer [options]\n"
     "       zolmer --headless --script FILE [--seed N] [--log PATH] [--record FILE]\n"
+    "       zolmer --report RECORDING [-o FILE] [--csv FILE]\n"
     "\n"
     "Simulator of the electronic signal box of the station Zolmer.\n"
     "\n"
@@ -61,6 +63,10 @@ constexpr std::string_view kUsage =
     "                    incident); recorded to a new file as a replay is\n"
     "  --headless        run without a window, from the script given by --script\n"
     "  --script FILE     the commands of a headless run\n"
+    "  --report FILE     replay the recording FILE headless and write the shift report, one\n"
+    "                    HTML page, to FILE with .html for its extension\n"
+    "  -o FILE           write the report to FILE instead\n"
+    "  --csv FILE        also write the report's movements to FILE as CSV\n"
     "  --verbose         report the seed and other details on stderr\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
   // window-only option seen, which --headless refuses.
   std::map<std::string_view, std::string_view> given;
   std::string_view windowOnly;
+  zolmer::ReportOptions report;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -125,7 +132,8 @@ int main(int argc, char** argv) {
     };
     std::string_view v;
     if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed" ||
-        arg == "--record" || arg == "--replay" || arg == "--until" || arg == "--exercise") {
+        arg == "--record" || arg == "--replay" || arg == "--until" || arg == "--exercise" || arg == "--report" ||
+        arg == "-o" || arg == "--csv") {
       const auto first = given.find(arg);
       if (first != given.end() && i + 1 < argc) {
         return Bad(std::string(arg) + " is given twice: '" + zolmer::QuoteScriptText(first->second) + "' and '" +
@@ -173,6 +181,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--resume") {
       window.resume = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') window.resumePath = argv[++i];
+    } else if (arg == "--report") {
+      if (!value(v) || v.empty()) return Bad("--report needs a recording");
+      report.recording = std::string(v);
+    } else if (arg == "-o") {
+      if (!value(v) || v.empty()) return Bad("-o needs a file name");
+      report.output = std::string(v);
+    } else if (arg == "--csv") {
+      if (!value(v) || v.empty()) return Bad("--csv needs a file name");
+      report.csv = std::string(v);
     } else if (arg == "--script") {
       if (!value(v)) return Bad("--script needs a file name");
       script = std::string(v);
@@ -204,6 +221,17 @@ int main(int argc, char** argv) {
   if (window.resume && !window.recordPath.empty()) {
     return Bad("--resume goes on recording into the recording it resumes; --record cannot be given with it");
   }
+
+  if (!report.recording.empty()) {
+    if (headless || !script.empty()) return Bad("--report replays its recording itself; it cannot go with --headless");
+    if (!windowOnly.empty()) return Bad(std::string(windowOnly) + " is for the window; it cannot go with --report");
+    if (seedGiven || given.contains("--log") || desktop) {
+      return Bad("--report takes the seed from its recording and writes no log; give it only -o and --csv");
+    }
+    report.version = ZOLMER_VERSION;
+    return zolmer::RunReport(report);
+  }
+  if (!report.output.empty() || !report.csv.empty()) return Bad("-o and --csv go with --report RECORDING");
 
   // An exercise the program ships is named without its folder.
   if (!window.exercisePath.empty() && window.exercisePath.find('/') == std::string::npos &&

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the manual's pictures (docs/pictures/NAME.png from NAME.script) and the
+# Makes the manual's pictures (docs/pictures/NAME.png from NAME.script, or from
+# NAME.report, which names a scenario whose shift report's chart is drawn) and the
 # icons (packaging/icons/zolmer-SIZE.png from packaging/icon.script): each script
 # runs headless and writes shot.png, which zolmer_picture then crops and marks
 # as the script's "#>" lines say. With --check nothing is written to the tree;
@@ -49,6 +50,13 @@ for script in docs/pictures/*.script; do
   place "$work/out.png" "${script%.script}.png"
 done
 
+for recipe in docs/pictures/*.report; do
+  scenario=$(grep -v '^#' "$recipe" | head -n 1)
+  grep -v '^dump ' "$scenario" >"$work/report.rec"
+  "$picture" report "$work/report.rec" "$work/out.png"
+  place "$work/out.png" "${recipe%.report}.png"
+done
+
 shoot packaging/icon.script
 mkdir -p packaging/icons
 for size in "${icon_sizes[@]}"; do
@@ -59,7 +67,7 @@ done
 if [ "$check" = --check ]; then
   # A picture whose script was removed would stay in the manual unnoticed.
   for png in docs/pictures/*.png; do
-    [ -f "${png%.png}.script" ] || { echo "$png has no script" >&2; stale=1; }
+    [ -f "${png%.png}.script" ] || [ -f "${png%.png}.report" ] || { echo "$png has no script" >&2; stale=1; }
   done
 fi
 exit $stale

@@ -10,6 +10,7 @@
 #include "model/event_log.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
@@ -98,6 +99,7 @@ void DescriberStep(Sim& sim, int g) {
     LogEvent(sim, kLogTrain,
              std::string(kStepStart) + std::to_string(st.SectionTrainNumber[from]) + std::string(kStepFrom) +
                  st.SectionName[from] + std::string(kStepTo) + st.SectionName[to]);
+    Tell(sim, {.kind = SimEventKind::TrainReached, .train = st.SectionTrainNumber[from], .from = from, .to = to});
     st.SectionTrainLength[to] = st.SectionTrainLength[from];
     st.SectionTrainSpeed[to] = st.SectionTrainSpeed[from];
     st.SectionTrainNumber[to] = st.SectionTrainNumber[from];
@@ -112,6 +114,7 @@ void DescriberStep(Sim& sim, int g) {
   st.SignalRouteTo[g] = 0;
   st.SignalRouteState.Set(g, 0);
   st.SignalOccupiedEntry[g] = 0;
+  if (st.SignalAspect[g] > 0) Tell(sim, {.kind = SimEventKind::SignalStop, .item = g});
   st.SignalAspect.Set(g, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "display/describer.h"
 #include "display/prompt_line.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
@@ -21,13 +22,18 @@ bool ToggleBlocking(Sim& sim) {
   const int g = st.BlockingSignal;
   if (IsPSignal(g)) {
     // The mode stays on so that another signal can be clicked.
-    PostMessage(sim, kMessageError,
-                "Sein " + std::to_string(st.SignalNumber[g]) + " is een P-Sein en is NIET te verhinderen");
+    const std::string message =
+        "Sein " + std::to_string(st.SignalNumber[g]) + " is een P-Sein en is NIET te verhinderen";
+    Tell(sim, {.kind = SimEventKind::BlockingRefused, .item = g, .text = message});
+    PostMessage(sim, kMessageError, message);
     return false;
   }
   int& blocking = st.BlockingMode == 1 ? st.SignalBlockedTo[g] : st.SignalBlockedFrom[g];
   blocking = blocking == 0 ? 1 : 0;
   st.BlockingPlaced = blocking;
+  Tell(sim, {.kind = blocking != 0 ? SimEventKind::BlockingPlaced : SimEventKind::BlockingRemoved,
+             .item = g,
+             .value = st.BlockingMode == 1 ? 1 : 2});
   return true;
 }
 

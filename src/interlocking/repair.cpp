@@ -6,6 +6,7 @@
 #include "display/switch_drawing.h"
 #include "interlocking/signals.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 
@@ -33,6 +34,7 @@ void ServiceRepair(Sim& sim) {
     PostNotice(sim, kNoticePlanChange,
                "Afdeling Sturing gaat aan 't werk. Wacht nog " + std::to_string(RepairSecondsLeft(sim)) + " seconden!");
     st.RepairState = 2;
+    Tell(sim, {.kind = SimEventKind::RepairCalled});
     return;
   }
   if (st.RepairState == 2 && st.RepairEndTime > 0 && sim.io.Clock() > st.RepairEndTime) {
@@ -46,6 +48,7 @@ void ServiceRepair(Sim& sim) {
     }
     st.RepairState = 0;
     st.RepairEndTime = 0;
+    Tell(sim, {.kind = SimEventKind::RepairEnded});
   }
 }
 

@@ -11,11 +11,13 @@
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
 
-void Refuse(Sim& sim, const std::string& message) {
+void Refuse(Sim& sim, int from, int to, const std::string& message) {
+  Tell(sim, {.kind = SimEventKind::RouteRefused, .from = from, .to = to, .text = message});
   PostMessage(sim, kMessageError, message);
   ClearPrompt(sim);
 }
@@ -28,13 +30,14 @@ bool Conflicts(const Station& st, const RouteGroup& g) {
 }
 
 // The first conflicting switch of the groups is marked and named; true when found.
-bool SwitchConflict(Sim& sim, const std::vector<RouteGroup>& groups, const std::string& cannot, const char* what) {
+bool SwitchConflict(Sim& sim, int from, int to, const std::vector<RouteGroup>& groups, const std::string& cannot,
+                    const char* what) {
   Station& st = sim.st;
   for (const RouteGroup& g : groups) {
     if (g.code > 1 || !Conflicts(st, g)) continue;
     st.SwitchConflictMark[g.number] = 1;
     DrawSwitch(sim, g.number);
-    Refuse(sim, cannot + what + st.SwitchName[g.number]);
+    Refuse(sim, from, to, cannot + what + st.SwitchName[g.number]);
     return true;
   }
   return false;
@@ -154,11 +157,12 @@ void RequestRoute(Sim& sim, int from, int to) {
   const std::string& nameFrom = st.SectionName[from];
   const std::string& nameTo = st.SectionName[to];
   LogEvent(sim, kLogRoute, "gevraagd van " + nameFrom + " naar " + nameTo);
+  Tell(sim, {.kind = SimEventKind::RouteRequested, .from = from, .to = to});
 
   const RouteRow* row = FindRoute(from, to);
   const std::string route = "Rijweg van spoor " + nameFrom + " naar spoor " + nameTo;
   if (row == nullptr) {
-    Refuse(sim, route + " bestaat niet!");
+    Refuse(sim, from, to, route + " bestaat niet!");
     return;
   }
 
@@ -171,39 +175,40 @@ void RequestRoute(Sim& sim, int from, int to) {
   if (reason != nullptr) {
     const std::string message = route + reason;
     LogEvent(sim, kLogError, "GEWEIGERD! " + message);
-    Refuse(sim, message);
+    Refuse(sim, from, to, message);
     return;
   }
 
   if (st.PlanRequest == 1 && st.SectionTrainNumber[from] > 0 &&
       st.SectionTrainNumber[from] != st.PlanTrainNumber[st.PlanRequestLine]) {
     // The plan replaces this text with its own at once; it is never shown.
+    Tell(sim, {.kind = SimEventKind::RouteRefused, .from = from, .to = to});
     st.MessageText = "test voor plok";
     st.MessageKind = kMessageError;
     return;
   }
 
   const std::string cannot = "Rijweg van " + nameFrom + " naar " + nameTo + " kan niet.";
-  if (SwitchConflict(sim, row->flankGroups, cannot, " Conflict bij eiswissel ")) return;
-  if (SwitchConflict(sim, row->switchGroups, cannot, " Conflict bij wissel ")) return;
+  if (SwitchConflict(sim, from, to, row->flankGroups, cannot, " Conflict bij eiswissel ")) return;
+  if (SwitchConflict(sim, from, to, row->switchGroups, cannot, " Conflict bij wissel ")) return;
 
   if (st.MessageKind != 0) return;
 
   const int opposing = OpposingSignal(st, from, to);
   if (opposing != 0 && (st.SignalRouteState[opposing] > 0 || st.SignalRouteEndCount[opposing] > 0)) {
     if (st.SignalRouteEndCount[opposing] > 0) {
-      Refuse(sim, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[opposing]));
+      Refuse(sim, from, to, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[opposing]));
     } else {
-      Refuse(sim, cannot + " Sein " + std::to_string(st.SignalNumber[opposing]) + " is al bediend!");
+      Refuse(sim, from, to, cannot + " Sein " + std::to_string(st.SignalNumber[opposing]) + " is al bediend!");
     }
     return;
   }
   if (const int facing = FacingRouteSignal(st, *row, from, to); facing != 0) {
-    Refuse(sim, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[facing]));
+    Refuse(sim, from, to, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[facing]));
     return;
   }
   if (const int headOn = HeadOnRouteSignal(st, *row, from, to); headOn != 0) {
-    Refuse(sim, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[headOn]));
+    Refuse(sim, from, to, cannot + " Rijrichting strijdig bij sein " + std::to_string(st.SignalNumber[headOn]));
     return;
   }
 

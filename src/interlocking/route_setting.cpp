@@ -9,6 +9,7 @@
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
@@ -87,6 +88,7 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
     if (start != 0) st.SignalReleaseTime.Set(start, st.ReleaseTime);
     st.SignalOccupiedEntry[start] = 0;
     st.SignalRouteState.Set(start, 0);
+    if (st.SignalAspect[start] > 0) Tell(sim, {.kind = SimEventKind::SignalStop, .item = start});
     st.SignalAspect.Set(start, 0);
     if (end != 0) {
       st.SignalRouteEndCount[end] = 1;
@@ -96,6 +98,11 @@ void SetOrRevokeRoute(Sim& sim, int from, int to) {
   DrawSignal(sim, start);
   ClearPrompt(sim);
   st.LastRouteEnd = to;
+  Tell(sim, {.kind = op > 0 ? SimEventKind::RouteSet : SimEventKind::RouteRevoked,
+             .item = start,
+             .from = from,
+             .to = to,
+             .text = elements});
 }
 
 void RevokeRouteRequest(Sim& sim, int from, int to) {
@@ -103,9 +110,10 @@ void RevokeRouteRequest(Sim& sim, int from, int to) {
   LogEvent(sim, kLogRoute, "herroepen gevraagd van " + st.SectionName[from] + " naar " + st.SectionName[to]);
   const int start = StartSignal(st, from, to);
   if (st.SignalRouteFrom[start] != from || st.SignalRouteTo[start] != to) {
-    PostMessage(
-        sim, kMessageError,
-        "Er is geen rijweg ingesteld van spoor " + st.SectionName[from] + " naar spoor " + st.SectionName[to] + "!");
+    const std::string message =
+        "Er is geen rijweg ingesteld van spoor " + st.SectionName[from] + " naar spoor " + st.SectionName[to] + "!";
+    Tell(sim, {.kind = SimEventKind::RouteRefused, .from = from, .to = to, .text = message});
+    PostMessage(sim, kMessageError, message);
     ClearPrompt(sim);
     return;
   }

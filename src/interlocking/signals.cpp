@@ -8,6 +8,7 @@
 #include "interlocking/route_tables.h"
 #include "model/event_log.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 
 namespace zolmer {
 namespace {
@@ -70,6 +71,7 @@ void UpdateSignals(Sim& sim) {
         st.SectionAnnouncedNumber[to] =
             st.SectionTrainNumber[from] != 0 ? st.SectionTrainNumber[from] : st.SectionAnnouncedNumber[from];
         LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " kwam uit de stand stop.");
+        Tell(sim, {.kind = SimEventKind::SignalCleared, .item = g});
         st.SignalReleaseTime.Set(g, 0);
         st.SignalApproachLocked[g] = 1;
         st.SignalAspect.Set(g, 1);
@@ -77,6 +79,7 @@ void UpdateSignals(Sim& sim) {
       }
     } else if (st.SignalAspect[g] == 1) {
       LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " werd rood.");
+      Tell(sim, {.kind = SimEventKind::SignalStop, .item = g});
       st.SignalAspect.Set(g, 0);
       DrawSignal(sim, g);
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/sim_events.h"
 #include "model/station.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,7 @@ struct Sim {
   // The latest log stamp written, in seconds, so that stamps never go back.
   int lastLogStamp = 0;
   SwitchCommandWatch* switchWatch = nullptr;
+  SimObserver* observer = nullptr;
 };
 
 }  // namespace zolmer

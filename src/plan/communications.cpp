@@ -10,6 +10,7 @@
 #include "display/tabs.h"
 #include "model/builtin_tables.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 #include "plan/plan_table.h"
 
 namespace zolmer {
@@ -73,6 +74,7 @@ void PutLocomotive(Sim& sim, const ScriptEntry& e) {
   if (s <= 0) return;
   st.SectionOccupancy[s] += 1;
   st.SectionTrainNumber[s] = e.p[1];
+  if (st.SectionOccupancy[s] == 1) Tell(sim, {.kind = SimEventKind::SectionOccupied, .item = s, .train = e.p[1]});
   st.SectionTrainLength[s] = e.p[3];
   st.SectionTrainSpeed[s] = e.p[4];
   DrawTrainNumber(sim, s);
@@ -118,6 +120,7 @@ void Deliver(Sim& sim) {
     st.CommUnconfirmed[l] = st.CommUnconfirmed[l - 1];
   }
   st.CommLines[1] = e.text;
+  Tell(sim, {.kind = SimEventKind::CallDelivered, .item = st.CommIndex + 1, .text = e.text});
   st.CommUnconfirmed[1] = 1;
   if (e.kind == 1) PutLocomotive(sim, e);
   if (e.kind == 2) AddExtraTrain(sim, e);
@@ -140,6 +143,7 @@ void CommunicationsStep(Sim& sim) {
     st.CommNextRing = 0;
   }
   if (!shown && st.CommState == 1 && st.CommIndex > -1) {
+    Tell(sim, {.kind = SimEventKind::CallAnnounced, .item = st.CommIndex + 1});
     DrawCommunicationsLabel(sim, ColourWhiteBlink);
     st.CommState = 2;
     st.CommRinging = 1;
@@ -185,6 +189,9 @@ void ConfirmCalls(Sim& sim) {
   Station& st = sim.st;
   if (st.ButtonPressed[kConfirmButton] == 0) st.ButtonPressed[kConfirmButton] = 1;
   DrawButton(sim, kConfirmButton);
+  int waiting = 0;
+  for (int l = 1; l <= kCommLineCount; ++l) waiting += st.CommUnconfirmed[l] == 1 ? 1 : 0;
+  if (waiting > 0) Tell(sim, {.kind = SimEventKind::CallConfirmed, .value = waiting});
   for (int l = 1; l <= kCommLineCount; ++l) st.CommUnconfirmed[l] = 0;
   DrawCommunicationsTab(sim);
   st.CommDue = 0;

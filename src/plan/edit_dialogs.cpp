@@ -8,6 +8,7 @@
 #include "display/prompt_line.h"
 #include "interlocking/route_tables.h"
 #include "model/reporting.h"
+#include "model/sim_events.h"
 #include "plan/process_plan.h"
 #include "plan/show_tab.h"
 
@@ -67,9 +68,23 @@ int SectionWithNumber(const Station& st, int n, int except) {
   return 0;
 }
 
+// The line as it stands after an edit, with the train number it had before.
+void TellEdited(Sim& sim, int line, int oldTrain) {
+  const Station& st = sim.st;
+  Tell(sim, {.kind = SimEventKind::PlanEdited,
+             .item = line,
+             .train = st.PlanTrainNumber[line],
+             .from = st.PlanFrom[line],
+             .to = st.PlanTo[line],
+             .planTime = st.PlanTime[line],
+             .value = oldTrain,
+             .action = st.PlanAction[line]});
+}
+
 void ChangeRoute(Sim& sim, int line, int from, int to) {
   sim.st.PlanFrom[line] = from;
   sim.st.PlanTo[line] = to;
+  TellEdited(sim, line, sim.st.PlanTrainNumber[line]);
   DrawPlanTab(sim);
 }
 
@@ -114,6 +129,7 @@ void OpenEditDialog(Sim& sim) {
     case kChangeActionButton:
       if (st.PlanAction[line] < 4) {
         st.PlanAction[line] = (st.PlanAction[line] + 1) % 4;
+        TellEdited(sim, line, st.PlanTrainNumber[line]);
       } else {
         PostNotice(sim, kNoticeWarning, "Deze trein is nog niet op het sporenplan zichtbaar!");
       }
@@ -135,7 +151,9 @@ void TypePlanNumber(Sim& sim, char digit) {
   } else if (std::stoi(st.TypedNumber) == 0) {
     PostNotice(sim, kNoticeWarning, kZeroNumber);
   } else {
+    const int oldTrain = st.PlanTrainNumber[st.EditedPlanLine];
     st.PlanTrainNumber[st.EditedPlanLine] = std::stoi(st.TypedNumber);
+    TellEdited(sim, st.EditedPlanLine, oldTrain);
   }
   st.PlanNumberEntry = 0;
   ShowTab(sim);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "model/sim_events.h"
 #include "plan/communications.h"
 #include "plan/show_tab.h"
 
@@ -54,11 +55,13 @@ void IncidentStep(Sim& sim) {
     SoundAlarm(sim);
     DrawCommunicationsLabel(sim, ColourWhite);
     st.IncidentState = 2;
+    Tell(sim, {.kind = SimEventKind::IncidentAlarm});
   }
   if (st.IncidentState == 2 && st.SimTime > kAllClearAfter) {
     SetLines(st, kAllClearLine, "");
     ShowCommunications(sim);
     st.IncidentState = -1;
+    Tell(sim, {.kind = SimEventKind::IncidentAllClear});
     st.IncidentDue = io.Clock() + kAllClearShownMillis;
   }
   if (st.IncidentState == -1 && io.Clock() > st.IncidentDue) {
@@ -68,6 +71,7 @@ void IncidentStep(Sim& sim) {
   if (st.IncidentState == 2 && st.SectionOccupancy[kTrack7] > 0) {
     st.IncidentDue = io.Clock() + kDismissalDelayMillis;
     st.IncidentState = 3;
+    Tell(sim, {.kind = SimEventKind::IncidentEntered, .train = st.SectionTrainNumber[kTrack7]});
   }
   if (st.IncidentState == 3 && st.IncidentDue > 0 && io.Clock() > st.IncidentDue) {
     DrawCommunicationsLabel(sim, ColourRedBlink);
@@ -76,6 +80,7 @@ void IncidentStep(Sim& sim) {
     SoundAlarm(sim);
     st.IncidentDue = io.Clock() + kClosingDelayMillis;
     st.IncidentState = 4;
+    Tell(sim, {.kind = SimEventKind::IncidentDismissed});
   }
   if (st.IncidentState == 4 && io.Clock() > st.IncidentDue) EndOfCareer(sim);
 }

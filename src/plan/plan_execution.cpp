@@ -7,6 +7,7 @@
 #include "model/event_log.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
+#include "model/sim_events.h"
 #include "plan/plan_table.h"
 #include "plan/process_plan.h"
 #include "plan/show_tab.h"
@@ -25,6 +26,12 @@ void RestoreCompletedLine(Sim& sim) {
     if (st.PlanStartTime[i] <= start) continue;
     InsertPlanLine(st, i);
     CopyCompletedToPlan(st, slot, i);
+    // Read, not written: the plan's write counts guard the steps.
+    const Station& plan = st;
+    Tell(sim, {.kind = SimEventKind::PlanRestored,
+               .item = i,
+               .train = plan.PlanTrainNumber[i],
+               .planTime = plan.PlanTime[i]});
     st.CompletedLines.PlanTrainNumber[slot] = 0;
     st.ActiveCompletedSlot = 0;
     DrawPlanTab(sim);
@@ -57,6 +64,14 @@ void CarryOutLine(Sim& sim, int line) {
   }
   LogEvent(sim, kLogPlan,
            "trein " + std::to_string(number) + " van " + st.SectionName[from] + " naar " + st.SectionName[to]);
+  // Read, not written: the plan's write counts guard the steps.
+  const Station& plan = st;
+  Tell(sim, {.kind = SimEventKind::PlanExecuted,
+             .item = line,
+             .train = number,
+             .from = from,
+             .to = to,
+             .planTime = plan.PlanTime[line]});
   st.PlanRequest = 1;
   st.PlanRequestLine = line;
   RequestPath(sim, from, to);
@@ -64,6 +79,14 @@ void CarryOutLine(Sim& sim, int line) {
   // Whatever the interlocking refused with, the operator hears it in plan terms.
   if (st.MessageKind > 0) PostMessage(sim, kMessageWarning, kPlanLineNotPossible);
   if (st.LastRouteEnd == to) {
+    Tell(sim, {.kind = SimEventKind::PlanCompleted,
+               .item = line,
+               .train = number,
+               .from = from,
+               .to = to,
+               .planTime = plan.PlanTime[line],
+               .value = plan.PlanDelay[line],
+               .action = plan.PlanAction[line]});
     InsertCompletedLine(st, 1);
     CopyPlanToCompleted(st, line, 1);
     st.PlanTrainNumber[line] = 0;

@@ -10,6 +10,7 @@
 #include "display/tabs.h"
 #include "model/reporting.h"
 #include "model/shared_numbers.h"
+#include "model/sim_events.h"
 #include "plan/edit_dialogs.h"
 #include "plan/plan_table.h"
 #include "plan/show_tab.h"
@@ -246,10 +247,29 @@ void ServeButtons(Sim& sim) {
       CopyPlanLine(st, source, copy);
       st.PlanAction[copy] = 3;
       st.PlanDelay[copy] = 0;
+      // Read, not written: the plan's write counts guard the steps.
+      const Station& plan = st;
+      Tell(sim, {.kind = SimEventKind::PlanCopied,
+                 .item = copy,
+                 .train = plan.PlanTrainNumber[copy],
+                 .from = plan.PlanFrom[copy],
+                 .to = plan.PlanTo[copy],
+                 .planTime = plan.PlanTime[copy],
+                 .action = 3});
     }
     st.ActivePlanLine = 0;
   }
   if (Pressed(st, kDeleteLineButton) && st.ActivePlanLine > 0) {
+    const int line = st.ActivePlanLine;
+    // Read, not written: the plan's write counts guard the steps.
+    const Station& plan = st;
+    Tell(sim, {.kind = SimEventKind::PlanDeleted,
+               .item = line,
+               .train = plan.PlanTrainNumber[line],
+               .from = plan.PlanFrom[line],
+               .to = plan.PlanTo[line],
+               .planTime = plan.PlanTime[line],
+               .action = plan.PlanAction[line]});
     st.PlanTrainNumber[st.ActivePlanLine] = 0;
     st.ActivePlanLine = 0;
   }
@@ -427,6 +447,13 @@ void PlanTabClick(Sim& sim, int x, int y) {
       return;
     }
     ActivatePlanRow(st, hit);
+    if (st.ActivePlanLine > 0) {
+      // Read, not written: the plan's write counts guard the steps.
+      const Station& plan = st;
+      Tell(sim, {.kind = SimEventKind::PlanActivated,
+                 .item = st.ActivePlanLine,
+                 .train = plan.PlanTrainNumber[st.ActivePlanLine]});
+    }
     ShowTab(sim);
     return;
   }

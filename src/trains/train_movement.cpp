@@ -5,6 +5,7 @@
 
 #include "display/describer.h"
 #include "display/switch_drawing.h"
+#include "model/sim_events.h"
 #include "plan/show_tab.h"
 
 namespace zolmer {
@@ -13,6 +14,23 @@ namespace {
 // A due time takes effect once it is set and the clock, read afresh, has passed it.
 bool Due(const Sim& sim, Millis at) {
   return at > 0 && at < sim.io.Clock();
+}
+
+// Told when a box goes from free to occupied (or back), with the number it
+// shows; the boxes a train only passes through show none.
+void Occupied(Sim& sim, int s, int train) {
+  if (sim.st.SectionOccupancy[s] == 1) Tell(sim, {.kind = SimEventKind::SectionOccupied, .item = s, .train = train});
+}
+
+// The boxes at the far end of the open line: a train that clears one has left.
+bool LastOnOpenLine(int s) {
+  return s == 1 || s == 3 || s == 48;
+}
+
+void Cleared(Sim& sim, int s) {
+  const int train = sim.st.SectionTrainNumber[s];
+  Tell(sim, {.kind = SimEventKind::SectionCleared, .item = s, .train = train});
+  if (LastOnOpenLine(s)) Tell(sim, {.kind = SimEventKind::TrainLeft, .item = s, .train = train});
 }
 
 void EmptyElements(Station& st, int g) {
@@ -32,6 +50,12 @@ void StartTrain(Sim& sim, int g, bool rightwards) {
   // Head entry plus the length in elements: (f + h) x 5000 with h = length x f.
   const Millis hold = element * (1 + st.SectionTrainLength[s]);
   const std::string& groups = st.SignalRouteElements[g];
+  Tell(sim, {.kind = SimEventKind::TrainStarted,
+             .item = g,
+             .train = st.SectionTrainNumber[s] != 0 ? st.SectionTrainNumber[s] : st.SectionAnnouncedNumber[s],
+             .from = s,
+             .to = st.SignalRouteTo[g],
+             .text = groups});
   for (std::size_t k = 0; k + 2 < groups.size(); k += 3) {
     const int n = (groups[k] - '0') * 10 + (groups[k + 1] - '0');
     const int kind = groups[k + 2] - '0';
@@ -90,6 +114,7 @@ void TryEntry(Sim& sim, int i, const Entry& e) {
 
   sim.io.Print("\a");
   ++st.SectionOccupancy[e.placed];
+  Occupied(sim, e.placed, plan.PlanTrainNumber[i]);
   if (e.announced) {
     ++st.SignalRouteEndCount[e.endSignal];
     DrawSignal(sim, e.endSignal);
@@ -100,6 +125,7 @@ void TryEntry(Sim& sim, int i, const Entry& e) {
   st.SectionTrainLength[e.placed] = plan.PlanTrainLength[i];
   st.SectionTrainSpeed[e.placed] = plan.PlanSpeed[i];
   DrawTrainNumber(sim, e.placed);
+  Tell(sim, {.kind = SimEventKind::TrainEntered, .item = e.placed, .train = st.SectionTrainNumber[e.placed]});
   if (e.announced) {
     st.PlanTrainEntered[i] = 1;
     ShowTab(sim);
@@ -245,6 +271,7 @@ void ApplyDueTimes(Sim& sim) {
   SweepDue(st, st.SectionEnterDue, sim.io.Clock(), [&](int s) {
     if (!Due(sim, st.SectionEnterDue[s])) return;
     ++st.SectionOccupancy[s];
+    Occupied(sim, s, st.SectionTrainNumber[s]);
     --st.SectionRouteLock[s];
     for (const int g : {st.SectionLeftSignal[s], st.SectionRightSignal[s]}) {
       if (g > 0 && st.SignalRouteEndCount[g] > 0) {
@@ -271,6 +298,7 @@ void ApplyDueTimes(Sim& sim) {
   SweepDue(st, st.SectionLeaveDue, sim.io.Clock(), [&](int s) {
     if (!Due(sim, st.SectionLeaveDue[s])) return;
     --st.SectionOccupancy[s];
+    if (st.SectionOccupancy[s] == 0) Cleared(sim, s);
     if (st.SectionOccupancy[s] == 0) st.SectionTrainNumber[s] = 0;
     DrawTrainNumber(sim, s);
     st.SectionLeaveDue.Set(s, 0);

@@ -1,6 +1,6 @@
 // The dependency rule of the source tree, read from the #include lines, by
 // folder: platform <- model <- display <- interlocking <- plan <- trains <-
-// frame <- session <- frontends <- main.cpp. Every subsystem draws through
+// frame <- session <- report <- frontends <- main.cpp. Every subsystem draws through
 // display/; above it a subsystem takes from a lower one only the few headers
 // listed below. Among the front ends each back end takes only from shared/.
 // The folders, with every include as an edge, form no cycle.
@@ -26,6 +26,7 @@ enum Layer {
   kTrains,
   kFrame,
   kSession,
+  kReport,
   kFrontends,
   kMain,
   kUnknown
@@ -58,6 +59,7 @@ Layer LayerOf(const std::string& path) {
   if (folder == "trains") return kTrains;
   if (folder == "frame") return kFrame;
   if (folder == "session") return kSession;
+  if (folder == "report") return kReport;
   if (folder == "frontends") return kFrontends;
   return kUnknown;
 }

@@ -746,6 +746,47 @@ TEST_F(WindowSession, QuitIsAskedOnceInEveryState) {
   }
 }
 
+// Every plan line deleted: the title says the plan is complete (the screen
+// is the simulation's alone), and after "Ja" the report is beside the log.
+TEST_F(WindowSession, AnEmptiedPlanIsCompleteAndJaLeavesTheReportBesideTheLog) {
+  options.speed = 100;
+  Plan plan;
+  plan.Click(1000, 40, 253);
+  // Row 1, twice (the first may only acknowledge an arrival), then "WIS REGEL",
+  // until the title says the plan is complete: a click the paced window takes
+  // while a train enters may only acknowledge it, so the count varies.
+  Millis t = 2000;
+  for (int line = 0; line < 400; ++line, t += 300) {
+    plan.Click(t, 100, 322).Click(t + 100, 100, 322).Click(t + 200, 550, 312);
+  }
+  Plan quit;
+  quit.Key(500, SDLK_END).Answer("j");
+  std::vector<std::string> titles;
+  ::testing::internal::CaptureStderr();
+  const int status = RunWindow(options, [&](const Platform& io, bool boxOpen) {
+    const std::string title = dynamic_cast<const SdlPlatform&>(io).Title();
+    if (titles.empty() || titles.back() != title) titles.push_back(title);
+    if (title.ends_with("plan complete")) {
+      quit(io, boxOpen);
+    } else if (!plan.Done()) {
+      plan(io, boxOpen);
+    } else {
+      quit(io, boxOpen);
+    }
+  });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(quit.Done());
+  EXPECT_EQ(titles.front(), "Zolmer  x100");
+  EXPECT_EQ(titles.back(), "Zolmer  x100  plan complete");
+  EXPECT_EQ(said, "zolmer: the shift report is in " + (dir / "ZOLMER.html").string() + "\n");
+  const std::string html = ReadFile(dir / "ZOLMER.html");
+  EXPECT_NE(html.find("<h1>Zolmer signal box: shift report</h1>"), std::string::npos);
+  EXPECT_NE(html.find("<tr><th>Recording</th><td>" + (dir / "ZOLMER.REC").string() + "</td></tr>"), std::string::npos);
+  EXPECT_GE(Count(html, "<td>deleted</td>"), 90);
+  EXPECT_EQ(Count(html, "<td>yes</td>"), 0);
+}
+
 // What is given while a resume catches up (the window still black) is not for
 // the simulation: it is dropped, and the title says the catch-up is running.
 TEST_F(WindowSession, InputDuringACatchUpIsDroppedAndTheTitleSaysSo) {

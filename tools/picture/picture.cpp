@@ -4,6 +4,11 @@
 //
 //   zolmer_picture make RECIPE SHOT.png OUT.png [SIZE]
 //   zolmer_picture same A.png B.png
+//   zolmer_picture report RECORDING OUT.png
+//
+// "report" replays the recording headless as zolmer --report does and draws
+// the report's platform occupation chart from the same marks as its SVG, in
+// the report's colours, with the 8 x 8 font.
 //
 // Recipe lines, applied in this order whatever their order in the file (the
 // question first, under the marks):
@@ -30,8 +35,10 @@
 #include <vector>
 
 #include "frame/dispatch.h"
+#include "frontends/headless/report_run.h"
 #include "frontends/shared/message_box.h"
 #include "platform/font.h"
+#include "report/occupation_chart.h"
 
 namespace {
 
@@ -324,6 +331,102 @@ int Make(const std::string& recipePath, const std::string& shotPath, const std::
   return 0;
 }
 
+// The chart's units to pixels: 5 to 4, so that the 8 x 8 font fits its rows.
+constexpr int kChartScaleNumerator = 5;
+constexpr int kChartScaleDenominator = 4;
+
+int ChartPixels(double units) {
+  return static_cast<int>(units * kChartScaleNumerator / kChartScaleDenominator + 0.5);
+}
+
+void FillBox(Image& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[3]) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) image.Set(x, y, colour);
+  }
+}
+
+// Text with its baseline at y; none at all when it is wider than maxWidth
+// pixels, as a cut number would name another train.
+void ChartText(Image& image, int x, int y, std::string_view text, const std::uint8_t (&colour)[3], int maxWidth) {
+  if (zolmer::SignCount(text) * 8 > maxWidth) return;
+  int column = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++column) {
+    const zolmer::FontGlyph& glyph = zolmer::GlyphOf(zolmer::NextCodepoint(text, pos));
+    for (int row = 0; row < 8; ++row) {
+      for (unsigned bit = 0; bit < 8; ++bit) {
+        if ((glyph[static_cast<std::size_t>(row)] & (0x80U >> bit)) != 0) {
+          image.Set(x + column * 8 + static_cast<int>(bit), y - 7 + row, colour);
+        }
+      }
+    }
+  }
+}
+
+int Report(const std::string& recordingPath, const std::string& outPath) {
+  std::string err;
+  const std::optional<zolmer::Recording> rec = zolmer::ReadRecording(recordingPath, err);
+  if (!rec) {
+    std::cerr << err << '\n';
+    return 1;
+  }
+  zolmer::ShiftRecord record;
+  const std::string log = outPath + ".LOG";
+  const int status = zolmer::ReplayObserved(rec->script, log, record);
+  std::remove(log.c_str());
+  if (status != 0) return 1;
+  const zolmer::OccupationChart chart = zolmer::ChartOfShift(record);
+  constexpr std::uint8_t kPaper[3] = {255, 255, 255};
+  constexpr std::uint8_t kInk[3] = {0, 0, 0};
+  constexpr std::uint8_t kGrid[3] = {221, 221, 221};
+  constexpr std::uint8_t kRoute[3] = {207, 227, 255};
+  constexpr std::uint8_t kBar[3] = {74, 138, 74};
+  constexpr std::uint8_t kLate[3] = {217, 72, 15};
+  constexpr std::uint8_t kLabel[3] = {255, 255, 255};
+  Image image;
+  image.width = ChartPixels(chart.width);
+  image.height = ChartPixels(chart.height);
+  image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 255);
+  FillBox(image, 0, 0, image.width, image.height, kPaper);
+  for (const zolmer::ChartMark& m : chart.marks) {
+    const int x = ChartPixels(m.x);
+    const int y = ChartPixels(m.y);
+    // At least one pixel wide, so a short occupation still shows.
+    const int x1 = std::max(x + 1, ChartPixels(m.x + m.w));
+    const int y1 = std::max(y + 1, ChartPixels(m.y + m.h));
+    switch (m.kind) {
+      case zolmer::ChartMark::kGrid:
+        FillBox(image, x, y, x1, y1, kGrid);
+        break;
+      case zolmer::ChartMark::kRoute:
+        FillBox(image, x, y, x1, y1, kRoute);
+        break;
+      case zolmer::ChartMark::kBar:
+      case zolmer::ChartMark::kLateBar:
+        FillBox(image, x, y, x1, y1, m.kind == zolmer::ChartMark::kBar ? kBar : kLate);
+        break;
+      case zolmer::ChartMark::kPlanned:
+        for (int row = 0; row < y1 - y; ++row) FillBox(image, x + row, y + row, x1 - row, y + row + 1, kInk);
+        break;
+      case zolmer::ChartMark::kTick:
+        // Kept whole inside the picture: the last tick's time reaches past the chart's margin.
+        ChartText(image, std::min(x - zolmer::SignCount(m.text) * 4, image.width - zolmer::SignCount(m.text) * 8), y,
+                  m.text, kInk, image.width);
+        break;
+      case zolmer::ChartMark::kName:
+        ChartText(image, x, y, m.text, kInk, image.width);
+        break;
+      case zolmer::ChartMark::kLabel:
+        ChartText(image, x, y, m.text, kLabel, ChartPixels(m.w));
+        break;
+    }
+  }
+  if (!Write(outPath, image, err)) {
+    std::cerr << "zolmer_picture: " << err << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 int Same(const std::string& a, const std::string& b) {
   std::string err;
   Image first, second;
@@ -367,7 +470,9 @@ int main(int argc, char** argv) {
     return Make(args[1], args[2], args[3], size);
   }
   if (args.size() == 3 && args[0] == "same") return Same(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "report") return Report(args[1], args[2]);
   std::cerr << "usage: zolmer_picture make RECIPE SHOT.png OUT.png [SIZE]\n"
-               "       zolmer_picture same A.png B.png\n";
+               "       zolmer_picture same A.png B.png\n"
+               "       zolmer_picture report RECORDING OUT.png\n";
   return 2;
 }

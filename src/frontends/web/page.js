@@ -266,6 +266,7 @@ function recordingText() {
 let message = '';
 let messageUntil = 0;
 let ended = false;
+let planComplete = false;
 
 function say(text, seconds) {
   message = text;
@@ -275,6 +276,7 @@ function say(text, seconds) {
 
 function showStatus() {
   const parts = [];
+  if (planComplete) parts.push('plan complete');
   if (page.paused) parts.push('PAUZE');
   parts.push('speed ' + page.speed + 'x');
   if (message && performance.now() < messageUntil) parts.unshift(message);
@@ -508,6 +510,13 @@ noFocus(document.getElementById('get-log'), function() { download('ZOLMER.LOG', 
 noFocus(
     document.getElementById('get-rec'),
     function() { download('ZOLMER.REC', new TextEncoder().encode(recordingText())); });
+// The shift report so far, in a tab of its own.
+function reportText() { return Module._zolmer_report ? Module.UTF8ToString(Module._zolmer_report()) : ''; }
+noFocus(document.getElementById('report'), function() {
+  const url = URL.createObjectURL(new Blob([reportText()], {type: 'text/html'}));
+  if (!window.open(url, '_blank')) say('The report could not be opened: the browser blocked the new tab.', 10);
+  setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+});
 noFocus(document.getElementById('restart'), function() {
   if (local && slot) {
     try {
@@ -592,6 +601,10 @@ const page = {
     if (!text) message = '';
     showStatus();
   },
+  planComplete: function(complete) {
+    planComplete = Boolean(complete);
+    showStatus();
+  },
   ended: function(code, why) {
     ended = true;
     session.finished = true;
@@ -612,6 +625,7 @@ window.Module = {
 window.zolmer = {
   log: function() { return new TextDecoder().decode(logBytes()); },
   dump: function() { return Module.UTF8ToString(Module._zolmer_dump()); },
+  report: reportText,
   recording: recordingText,
   ended: function() { return ended; },
 };

@@ -33,4 +33,5 @@ EM_JS(char*, zolmer_page_stored_recording, (), {
 EM_JS(void, zolmer_page_record, (const char* fresh, double clock, double lastClock),
       { Module.page.record(UTF8ToString(fresh), clock, lastClock); });
 EM_JS(void, zolmer_page_status, (const char* what), { Module.page.status(UTF8ToString(what)); });
+EM_JS(void, zolmer_page_plan_complete, (int complete), { Module.page.planComplete(complete); });
 EM_JS(void, zolmer_page_ended, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });

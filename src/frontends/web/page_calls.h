@@ -36,5 +36,7 @@ double zolmer_page_end_clock();
 void zolmer_page_record(const char* fresh, double clock, double lastClock);
 
 void zolmer_page_status(const char* what);
+// 1 once the plan holds no line any more, 0 while it does.
+void zolmer_page_plan_complete(int complete);
 void zolmer_page_ended(int code, const char* why);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "frontends/shared/session_report.h"
 #include "frontends/web/page_calls.h"
 #include "frontends/web/web_platform.h"
 #include "model/state_dump.h"
@@ -31,6 +32,10 @@ namespace {
 std::unique_ptr<WebPlatform> g_io;
 std::unique_ptr<Sim> g_sim;
 std::string g_dump;
+// The session observed from start-up, for the page's "Report".
+std::unique_ptr<ShiftRecord> g_record;
+std::string g_report;
+WebOptions g_options;
 
 // Wall time a frame may spend on passes, so the page stays responsive when the
 // speed asks for more than the machine can do.
@@ -129,6 +134,10 @@ void Run() {
     zolmer_page_ended(io.ExitCode(), "the simulation could not start");
     return;
   }
+  g_options = options;
+  g_record = std::make_unique<ShiftRecord>();
+  g_record->Begin(*sim);
+  sim->observer = g_record.get();
 
   Recorder recorder;
   recorder.Attach(*sim);
@@ -159,6 +168,7 @@ void Run() {
   zolmer_page_clear_events();
   io.Rebase(zolmer_page_now(), 0);
   bool failureShown = false;
+  std::uint64_t planWrites = ~std::uint64_t{0};
   while (!io.ExitRequested()) {
     io.PresentIfChanged();
     const double now = zolmer_page_frame();
@@ -173,6 +183,10 @@ void Run() {
       if ((passes & 255) == 0 && zolmer_page_now() > budgetEnd) break;
     }
     feed.Flush(io, recorder);
+    if (sim->st.PlanTrainNumber.Writes() != planWrites) {
+      planWrites = sim->st.PlanTrainNumber.Writes();
+      zolmer_page_plan_complete(PlanComplete(sim->st) ? 1 : 0);
+    }
     if (!failureShown && !recorder.Failure().empty()) {
       zolmer_page_status(("The session is no longer recorded: " + recorder.Failure()).c_str());
       failureShown = true;
@@ -195,6 +209,14 @@ EMSCRIPTEN_KEEPALIVE const char* zolmer_dump() {
   if (zolmer::g_sim == nullptr) return "";
   zolmer::g_dump = zolmer::StateJson(*zolmer::g_sim);
   return zolmer::g_dump.c_str();
+}
+
+// The shift report of the session so far, as one HTML page.
+EMSCRIPTEN_KEEPALIVE const char* zolmer_report() {
+  if (zolmer::g_sim == nullptr || zolmer::g_record == nullptr) return "";
+  zolmer::g_report = zolmer::SessionReportHtml(*zolmer::g_record, *zolmer::g_sim, "ZOLMER.REC", ZOLMER_VERSION,
+                                               zolmer::g_options.seed, zolmer::g_options.startClock);
+  return zolmer::g_report.c_str();
 }
 
 }  // extern "C"

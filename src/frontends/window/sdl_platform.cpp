@@ -517,13 +517,20 @@ bool SdlPlatform::HandleWindowKey(const SDL_Keysym& key, bool repeat) {
   return false;
 }
 
+void SdlPlatform::SetPlanComplete(bool complete) {
+  if (complete == planComplete_) return;
+  planComplete_ = complete;
+  UpdateTitle();
+}
+
 void SdlPlatform::UpdateTitle() {
   if (window_ == nullptr) return;
   char title[96];
   const char* source = source_ == InputSource::kReplay    ? "  (opname)"
                        : source_ == InputSource::kCatchUp ? "  (inhalen)"
                                                           : "";
-  std::snprintf(title, sizeof title, "Zolmer  x%g%s%s", pacer_.Speed(), source, paused_ ? "  PAUZE" : "");
+  std::snprintf(title, sizeof title, "Zolmer  x%g%s%s%s", pacer_.Speed(), source, paused_ ? "  PAUZE" : "",
+                planComplete_ ? "  plan complete" : "");
   SDL_SetWindowTitle(window_, title);
 }
 

@@ -76,6 +76,8 @@ class SdlPlatform final : public Platform, public ScriptInput {
   double Speed() const { return pacer_.Speed(); }
   bool Paused() const { return paused_; }
   InputSource Source() const { return source_; }
+  // The plan holds no line any more: the title says so, the screen stays as it is.
+  void SetPlanComplete(bool complete);
   std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
 
   std::string ReadKey() override;
@@ -150,6 +152,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   std::uint64_t seed_;
   Millis startClock_;
   bool paused_ = false;
+  bool planComplete_ = false;
   InputSource source_ = InputSource::kOperator;
   InputRecorder* recorder_ = nullptr;
   SDL_Window* window_ = nullptr;

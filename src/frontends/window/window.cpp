@@ -13,6 +13,7 @@
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
+#include "frontends/shared/session_report.h"
 #include "frontends/window/sdl_platform.h"
 #include "model/event_log.h"
 #include "model/next_due.h"
@@ -189,7 +190,7 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
 // beside the recording first. Returns why it could not, the session then
 // going on as it was; a replay that stops ends the session (status).
 std::string Rewind(int steps, const WindowOptions& options, const std::string& logPath, std::unique_ptr<Sim>& sim,
-                   SdlPlatform& io, Recorder& recorder, int& status) {
+                   SdlPlatform& io, Recorder& recorder, ShiftRecord& record, int& status) {
   std::string text;
   std::string err;
   const std::string& path = recorder.Path();
@@ -218,6 +219,10 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
     status = io.ExitCode();
     return {};
   }
+  // The report tells of the session as it now stands: the replayed part again.
+  record = ShiftRecord();
+  record.Begin(*sim);
+  sim->observer = &record;
   io.SetInputSource(InputSource::kCatchUp);
   status = RunScript(*sim, io, *script);
   if (io.QuitConfirmed()) sim->quitConfirmed = true;
@@ -262,6 +267,20 @@ int PlayRecording(const WindowOptions& options, const Recording& rec, Sim& sim, 
   return status;
 }
 
+// After "Ja" the session's report goes beside the log, and the terminal says where.
+void WriteSessionReport(const Sim& sim, const SdlPlatform& io, const ShiftRecord& record, const WindowOptions& options,
+                        const std::string& logPath, const std::string& source) {
+  if (!sim.quitConfirmed) return;
+  const std::string path = ReportPathOfLog(logPath);
+  std::string err;
+  const std::string html = SessionReportHtml(record, sim, source, options.version, io.Seed(), io.StartClock());
+  if (WriteReportFile(path, html, err)) {
+    std::fprintf(stderr, "zolmer: the shift report is in %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "zolmer: cannot write the shift report %s: %s\n", path.c_str(), err.c_str());
+  }
+}
+
 int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
         const EventSource& eventSource) {
   SdlPlatform io(options, session.seed, session.start);
@@ -273,6 +292,15 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
   io.SetNextDue([&sim] { return NextDueClock(*sim); });
+  ShiftRecord record;
+  record.Begin(*sim);
+  sim->observer = &record;
+  // What the report names as its recording: the file this session is in.
+  const std::string source = options.noRecord             ? ""
+                             : options.resume             ? session.recording->path
+                             : options.recordPath.empty() ? RecordingPathOfLog(logPath)
+                                                          : options.recordPath;
+  std::uint64_t planWrites = ~std::uint64_t{0};
 
   Recorder recorder;
   recorder.Attach(*sim);
@@ -287,7 +315,10 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   std::string notRecorded = openAfter ? "" : openRecording();
   if (session.recording) {
     const int status = PlayRecording(options, *session.recording, *sim, io, replayed);
-    if (status != 0 || io.ExitRequested()) return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+    if (status != 0 || io.ExitRequested()) {
+      if (status == 0) WriteSessionReport(*sim, io, record, options, logPath, source);
+      return Shutdown(*sim, status != 0 ? status : io.ExitCode());
+    }
   }
   if (openAfter) notRecorded = openRecording();
   recorder.ContinueFrom(io.Clock(), io.MouseButtons());
@@ -312,9 +343,10 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
         continue;
       }
       int status = 0;
-      if (const std::string why = Rewind(steps, options, logPath, sim, io, recorder, status); !why.empty()) {
+      if (const std::string why = Rewind(steps, options, logPath, sim, io, recorder, record, status); !why.empty()) {
         std::fprintf(stderr, "zolmer: the session cannot be rewound: %s\n", why.c_str());
       }
+      planWrites = ~std::uint64_t{0};
       if (status != 0 || io.ExitRequested()) {
         recorder.End(io.Clock());
         return Shutdown(*sim, status != 0 ? status : io.ExitCode());
@@ -327,8 +359,13 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
     }
     RunPass(*sim);
     OfferStopAfterLogFailure(*sim);
+    if (sim->st.PlanTrainNumber.Writes() != planWrites) {
+      planWrites = sim->st.PlanTrainNumber.Writes();
+      io.SetPlanComplete(PlanComplete(sim->st));
+    }
   }
   recorder.End(io.Clock());
+  WriteSessionReport(*sim, io, record, options, logPath, source);
   return Shutdown(*sim, io.ExitCode());
 }
 
