@@ -32,3 +32,22 @@ foreach(page_file index.html page.js)
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
 add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})
+
+# The same program with one call more, for bench/web/pass-cost.sh: the page's
+# cost of a pass against the native one. Built only when asked for, into
+# measure/ beside a copy of the page.
+add_executable(zolmer_web_measure EXCLUDE_FROM_ALL ${ZOLMER_WEB_SOURCES}
+                                                   ${CMAKE_CURRENT_SOURCE_DIR}/bench/web/pass_cost.cpp)
+target_link_libraries(zolmer_web_measure PRIVATE zolmer_core)
+target_compile_definitions(zolmer_web_measure PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
+zolmer_warnings(zolmer_web_measure)
+list(TRANSFORM ZOLMER_WEB_LINK_FLAGS REPLACE "^-sEXPORTED_FUNCTIONS=(.*)$" "-sEXPORTED_FUNCTIONS=\\1,_zolmer_measure_pass_ns"
+     OUTPUT_VARIABLE ZOLMER_MEASURE_LINK_FLAGS)
+target_link_options(zolmer_web_measure PRIVATE ${ZOLMER_MEASURE_LINK_FLAGS})
+set_target_properties(zolmer_web_measure PROPERTIES OUTPUT_NAME zolmer SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
+                                                                                    ${CMAKE_BINARY_DIR}/measure)
+add_custom_command(
+  TARGET zolmer_web_measure
+  POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZOLMER_PAGE_FILES} ${CMAKE_BINARY_DIR}/measure/)
+add_dependencies(zolmer_web_measure zolmer_page)
