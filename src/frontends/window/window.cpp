@@ -168,6 +168,18 @@ std::string OpenRecording(const WindowOptions& options, const std::string& logPa
   return {};
 }
 
+// How far a recording moves the clock: its waits and the time its boxes
+// stood open (a recording has no other command that runs passes but the
+// clicks, a pass or two each).
+Millis ClockLength(const Script& script) {
+  Millis length = 0;
+  for (const ScriptCommand& cmd : script.commands) {
+    if (cmd.op == ScriptOp::Wait) length += cmd.a;
+    if (cmd.op == ScriptOp::Answer) length += cmd.b;
+  }
+  return length;
+}
+
 void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason) {
   const std::string text = "De sessie wordt niet meer opgenomen: " + reason + ".";
   std::fprintf(stderr, "zolmer: %s\n", text.c_str());
@@ -195,6 +207,7 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   // A resume cuts its recording only once the catch-up has found it sound.
   std::string notRecorded = options.resume ? "" : openRecording();
   if (session.recording) {
+    io.SetCatchUpEnd(io.Clock() + ClockLength(session.recording->script));
     io.SetInputSource(options.resume ? InputSource::kCatchUp : InputSource::kReplay);
     const auto begun = std::chrono::steady_clock::now();
     const int status = RunScript(*sim, io, session.recording->script);

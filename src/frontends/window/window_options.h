@@ -34,6 +34,10 @@ struct WindowOptions {
   std::string replayPath;
   bool resume = false;
   std::string resumePath;
+
+  // A catch-up running longer than this shows how far it has come in the
+  // title, the window itself staying black until it is done.
+  double catchUpProgressAfterSeconds = 0.5;
 };
 
 }  // namespace zolmer
