@@ -1,17 +1,32 @@
 #The browser build(Emscripten) : the core with the web back end and its page,
 #into a static folder.No SDL, no libpng, no tests or benchmarks here.
 
+# Whole-program optimisation: with the page's platform the only one linked,
+# the calls through Platform become direct calls, which Asyncify then need
+# not treat as a possible wait (it must treat every indirect call so).
+set(ZOLMER_WEB_OPTIMIZE -flto -fwhole-program-vtables -fvisibility=hidden)
+target_compile_options(zolmer_core PRIVATE ${ZOLMER_WEB_OPTIMIZE})
+
 file(GLOB ZOLMER_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(zolmer_web ${ZOLMER_WEB_SOURCES})
 target_link_libraries(zolmer_web PRIVATE zolmer_core)
+target_compile_options(zolmer_web PRIVATE ${ZOLMER_WEB_OPTIMIZE})
 target_compile_definitions(zolmer_web PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
 zolmer_warnings(zolmer_web)
 
+# The C and C++ libraries' own indirect calls (stdio's write functions, the
+# streams' virtual members) never lead to a wait for the page, yet Asyncify
+# would take them, and everything that logs or formats, as possible waits.
+set(ZOLMER_NEVER_WAITS
+    "[\"std::*\",\"__*\",\"f*\",\"snprintf\",\"vsnprintf\",\"printf_core\",\"pop_arg\",\"sscanf\",\"vsscanf\",\"ungetc\",\"strtox*\",\"scanexp\",\"sn_write\",\"out\"]"
+)
 # ASYNCIFY lets the message box wait for the user in the middle of a pass, as
 # it does in the window; the stack it saves must hold a pass's deepest frames.
 set(ZOLMER_WEB_LINK_FLAGS
+    ${ZOLMER_WEB_OPTIMIZE}
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_REMOVE=${ZOLMER_NEVER_WAITS}"
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_zolmer_dump,_malloc,_free
@@ -39,6 +54,7 @@ add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})
 add_executable(zolmer_web_measure EXCLUDE_FROM_ALL ${ZOLMER_WEB_SOURCES}
                                                    ${CMAKE_CURRENT_SOURCE_DIR}/bench/web/pass_cost.cpp)
 target_link_libraries(zolmer_web_measure PRIVATE zolmer_core)
+target_compile_options(zolmer_web_measure PRIVATE ${ZOLMER_WEB_OPTIMIZE})
 target_compile_definitions(zolmer_web_measure PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
 zolmer_warnings(zolmer_web_measure)
 list(TRANSFORM ZOLMER_WEB_LINK_FLAGS REPLACE "^-sEXPORTED_FUNCTIONS=(.*)$" "-sEXPORTED_FUNCTIONS=\\1,_zolmer_measure_pass_ns"

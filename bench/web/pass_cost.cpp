@@ -6,10 +6,16 @@
 #include <memory>
 
 #include "frame/main_loop.h"
-#include "frontends/headless/headless_platform.h"
+#include "platform/clock.h"
+#include "frontends/web/web_platform.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE double zolmer_measure_pass_ns(int until) {
-  zolmer::HeadlessPlatform io;
+  // The page's own platform, so that the program holds no other (a second
+  // kind would change what the compiler can make of the calls through it).
+  zolmer::WebOptions options;
+  options.seed = 1;
+  options.startClock = zolmer::kHeadlessStartClock;
+  zolmer::WebPlatform io(options);
   auto sim = std::make_unique<zolmer::Sim>(io, "/measure.log");
   zolmer::StartUp(*sim);
   double passes = 0;
