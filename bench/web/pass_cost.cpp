@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "frame/main_loop.h"
-#include "platform/clock.h"
 #include "frontends/web/web_platform.h"
+#include "platform/clock.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE double zolmer_measure_pass_ns(int until) {
   // The page's own platform, so that the program holds no other (a second
