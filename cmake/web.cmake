@@ -17,8 +17,10 @@ zolmer_warnings(zolmer_web)
 # The C and C++ libraries' own indirect calls (stdio's write functions, the
 # streams' virtual members) never lead to a wait for the page, yet Asyncify
 # would take them, and everything that logs or formats, as possible waits.
+# (Named by their beginnings; none of them is main or the program's own code,
+# all of which is in namespace zolmer.)
 set(ZOLMER_NEVER_WAITS
-    "[\"std::*\",\"__*\",\"f*\",\"snprintf\",\"vsnprintf\",\"printf_core\",\"pop_arg\",\"sscanf\",\"vsscanf\",\"ungetc\",\"strtox*\",\"scanexp\",\"sn_write\",\"out\"]"
+    "[\"std::*\",\"__cxxabiv1::*\",\"__f*\",\"__s*\",\"__t*\",\"__u*\",\"__v*\",\"f*\",\"snprintf\",\"vsnprintf\",\"printf_core\",\"pop_arg\",\"sscanf\",\"vsscanf\",\"ungetc\",\"strtox*\",\"scanexp\",\"sn_write\",\"out\"]"
 )
 # ASYNCIFY lets the message box wait for the user in the middle of a pass, as
 # it does in the window; the stack it saves must hold a pass's deepest frames.
