@@ -4,20 +4,23 @@
 include(GNUInstallDirs)
 
 set(ZOLMER_ICON_SIZES 16 32 48 64 128 256)
-# Debian keeps games in /usr/games, apart from the other programs.
-set(ZOLMER_INSTALL_GAMESDIR games CACHE STRING "Where the program is installed, under the prefix")
+# Debian keeps games in /usr/games, apart from the other programs
+# (ZOLMER_INSTALL_GAMESDIR, set beside the program's target).
 set(ZOLMER_MAINTAINER "Zolmer developers <zolmer@example.org>")
 
 install(TARGETS zolmer RUNTIME DESTINATION ${ZOLMER_INSTALL_GAMESDIR})
+install(TARGETS zolmer-window RUNTIME DESTINATION ${ZOLMER_INSTALL_WINDOWDIR})
 # The compiler's version string in .comment is of no use in an installed
 # program; Debian's own packages drop it too.
-install(
-  CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZOLMER_INSTALL_GAMESDIR}/zolmer\"
-                        RESULT_VARIABLE removed)
-        if(NOT removed EQUAL 0)
-          message(FATAL_ERROR \"objcopy could not remove the .comment section of zolmer\")
-        endif()")
+foreach(program ${ZOLMER_INSTALL_GAMESDIR}/zolmer ${ZOLMER_INSTALL_WINDOWDIR}/zolmer-window)
+  install(
+    CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
+                          RESULT_VARIABLE removed)
+          if(NOT removed EQUAL 0)
+            message(FATAL_ERROR \"objcopy could not remove the .comment section of ${program}\")
+          endif()")
+endforeach()
 # The games folder is seldom on the PATH of a user's own prefix (~/.local/games),
 # so the menu entry names the program by its full path, known only at install time.
 install(

@@ -1,17 +1,34 @@
 #The browser build(Emscripten) : the core with the web back end and its page,
 #into a static folder.No SDL, no libpng, no tests or benchmarks here.
 
+# Whole-program optimisation: with the page's platform the only one linked,
+# the calls through Platform become direct calls, which Asyncify then need
+# not treat as a possible wait (it must treat every indirect call so).
+set(ZOLMER_WEB_OPTIMIZE -flto -fwhole-program-vtables -fvisibility=hidden)
+target_compile_options(zolmer_core PRIVATE ${ZOLMER_WEB_OPTIMIZE})
+
 file(GLOB ZOLMER_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(zolmer_web ${ZOLMER_WEB_SOURCES})
 target_link_libraries(zolmer_web PRIVATE zolmer_core)
+target_compile_options(zolmer_web PRIVATE ${ZOLMER_WEB_OPTIMIZE})
 target_compile_definitions(zolmer_web PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
 zolmer_warnings(zolmer_web)
 
+# The C and C++ libraries' own indirect calls (stdio's write functions, the
+# streams' virtual members) never lead to a wait for the page, yet Asyncify
+# would take them, and everything that logs or formats, as possible waits.
+# (Named by their beginnings; none of them is main or the program's own code,
+# all of which is in namespace zolmer.)
+set(ZOLMER_NEVER_WAITS
+    "[\"std::*\",\"__cxxabiv1::*\",\"__f*\",\"__s*\",\"__t*\",\"__u*\",\"__v*\",\"f*\",\"snprintf\",\"vsnprintf\",\"printf_core\",\"pop_arg\",\"sscanf\",\"vsscanf\",\"ungetc\",\"strtox*\",\"scanexp\",\"sn_write\",\"out\"]"
+)
 # ASYNCIFY lets the message box wait for the user in the middle of a pass, as
 # it does in the window; the stack it saves must hold a pass's deepest frames.
 set(ZOLMER_WEB_LINK_FLAGS
+    ${ZOLMER_WEB_OPTIMIZE}
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_REMOVE=${ZOLMER_NEVER_WAITS}"
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_zolmer_dump,_zolmer_report,_malloc,_free
@@ -32,3 +49,23 @@ foreach(page_file index.html page.js)
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
 add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})
+
+# The same program with one call more, for bench/web/pass-cost.sh: the page's
+# cost of a pass against the native one. Built only when asked for, into
+# measure/ beside a copy of the page.
+add_executable(zolmer_web_measure EXCLUDE_FROM_ALL ${ZOLMER_WEB_SOURCES}
+                                                   ${CMAKE_CURRENT_SOURCE_DIR}/bench/web/pass_cost.cpp)
+target_link_libraries(zolmer_web_measure PRIVATE zolmer_core)
+target_compile_options(zolmer_web_measure PRIVATE ${ZOLMER_WEB_OPTIMIZE})
+target_compile_definitions(zolmer_web_measure PRIVATE ZOLMER_VERSION="${PROJECT_VERSION}")
+zolmer_warnings(zolmer_web_measure)
+list(TRANSFORM ZOLMER_WEB_LINK_FLAGS REPLACE "^-sEXPORTED_FUNCTIONS=(.*)$" "-sEXPORTED_FUNCTIONS=\\1,_zolmer_measure_pass_ns"
+     OUTPUT_VARIABLE ZOLMER_MEASURE_LINK_FLAGS)
+target_link_options(zolmer_web_measure PRIVATE ${ZOLMER_MEASURE_LINK_FLAGS})
+set_target_properties(zolmer_web_measure PROPERTIES OUTPUT_NAME zolmer SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
+                                                                                    ${CMAKE_BINARY_DIR}/measure)
+add_custom_command(
+  TARGET zolmer_web_measure
+  POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZOLMER_PAGE_FILES} ${CMAKE_BINARY_DIR}/measure/)
+add_dependencies(zolmer_web_measure zolmer_page)

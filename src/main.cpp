@@ -1,4 +1,12 @@
 // Command line: choose the window or the headless back end and run.
+//
+// Built twice. `zolmer` links no SDL, so that a headless run loads none of its
+// libraries; asked for a window, it checks the command line and then becomes
+// the window program (zolmer-window, the same source with the window back end
+// in the process) by exec, with the same arguments, process and working folder.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
@@ -9,13 +17,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "frontends/headless/headless_driver.h"
 #include "frontends/headless/report_run.h"
 #include "frontends/shared/data_folder.h"
-#include "frontends/window/window.h"
 #include "session/script.h"
 #include "session/take_over.h"
+#ifdef ZOLMER_WINDOW_IN_PROCESS
+#include "frontends/window/window.h"
+#else
+#include "frontends/window/window_options.h"
+#endif
 
 #ifndef ZOLMER_VERSION
 #define ZOLMER_VERSION "0"
@@ -103,6 +116,38 @@ bool ParseValue(std::string_view text, T& value) {
   const auto result = std::from_chars(text.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
 }
+
+#ifndef ZOLMER_WINDOW_IN_PROCESS
+#ifndef ZOLMER_WINDOW_PLACE
+#define ZOLMER_WINDOW_PLACE "../lib/zolmer/zolmer-window"
+#endif
+// Where the window program is installed, from the folder of this one; in the
+// build tree it lies beside it.
+constexpr const char* kWindowProgramPlaces[] = {ZOLMER_WINDOW_PLACE, "zolmer-window"};
+
+int StartWindowProgram(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "zolmer: cannot find the window program: /proc/self/exe: " << ec.message() << '\n';
+    return 1;
+  }
+  std::string tried;
+  for (const char* place : kWindowProgramPlaces) {
+    const std::string program = (self.parent_path() / place).lexically_normal().string();
+    if (access(program.c_str(), X_OK) != 0) {
+      if (tried.empty()) tried = program;
+      continue;
+    }
+    execv(program.c_str(), argv);
+    std::cerr << "zolmer: cannot start the window program " << program << ": " << std::generic_category().message(errno)
+              << '\n';
+    return 1;
+  }
+  std::cerr << "zolmer: the window program " << tried << " is missing; only --headless runs work without it\n";
+  return 1;
+}
+#endif
 
 }  // namespace
 
@@ -238,9 +283,18 @@ int main(int argc, char** argv) {
       !std::filesystem::exists(window.exercisePath)) {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    window.exercisePath =
-        (program.parent_path() / ZOLMER_EXERCISE_DIR / (window.exercisePath + ".REC")).lexically_normal();
+    // Installed, or in the build tree the copy beside the programs.
+    const std::string name = window.exercisePath + ".REC";
+    const std::filesystem::path installed = (program.parent_path() / ZOLMER_EXERCISE_DIR / name).lexically_normal();
+    const std::filesystem::path built = program.parent_path() / "exercises" / name;
+    window.exercisePath = !std::filesystem::exists(installed) && std::filesystem::exists(built) ? built : installed;
   }
+
+#ifndef ZOLMER_WINDOW_IN_PROCESS
+  // The window program reads the same command line again, so it also does
+  // the --desktop work itself.
+  if (!headless && script.empty()) return StartWindowProgram(argv);
+#endif
 
   if (desktop) {
     for (std::string* path : {&script, &window.recordPath, &window.replayPath, &window.resumePath}) {
@@ -263,9 +317,13 @@ int main(int argc, char** argv) {
                                window.recordPath, ZOLMER_VERSION);
   }
   if (!script.empty()) return Bad("--script is for headless runs; add --headless");
+#ifdef ZOLMER_WINDOW_IN_PROCESS
   window.version = ZOLMER_VERSION;
   window.seed = seed;
   window.seedGiven = seedGiven;
   window.logPath = logPath;
   return zolmer::RunWindow(window);
+#else
+  return StartWindowProgram(argv);
+#endif
 }

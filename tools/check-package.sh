@@ -29,7 +29,8 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 share=$unpacked/usr/share
 program=$unpacked/usr/games/zolmer
-for f in usr/games/zolmer usr/share/applications/zolmer.desktop usr/share/man/man6/zolmer.6.gz \
+window_program=$unpacked/usr/lib/zolmer/zolmer-window
+for f in usr/games/zolmer usr/lib/zolmer/zolmer-window usr/share/applications/zolmer.desktop usr/share/man/man6/zolmer.6.gz \
   usr/share/doc/zolmer/manual.md usr/share/doc/zolmer/changelog.gz; do
   [ -f "$unpacked/$f" ] || fail "has no /$f"
 done
@@ -47,10 +48,15 @@ warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/zolmer.6.gz" 2>&1 >/de
 [ -z "$warnings" ] || fail "man reports: $warnings"
 "$program" --version >/dev/null || fail "the packaged program does not run"
 
-readelf -S "$program" | grep -q '\.comment' && fail "the program keeps its .comment section"
-readelf -d "$program" | grep -q 'BIND_NOW' || fail "the program is not linked with -z now"
-readelf -lW "$program" | grep -q 'GNU_RELRO' || fail "the program is not linked with -z relro"
-nm -D "$program" | grep -q '__[a-z]*_chk@' || fail "the program calls no fortified function (-D_FORTIFY_SOURCE)"
+# The window runs in a program of its own, so that a headless run loads no SDL.
+readelf -d "$program" | grep -q 'NEEDED.*SDL' && fail "the program links SDL; only zolmer-window may"
+readelf -d "$window_program" | grep -q 'NEEDED.*SDL' || fail "zolmer-window does not link SDL"
+for p in "$program" "$window_program"; do
+  readelf -S "$p" | grep -q '\.comment' && fail "${p#"$unpacked"} keeps its .comment section"
+  readelf -d "$p" | grep -q 'BIND_NOW' || fail "${p#"$unpacked"} is not linked with -z now"
+  readelf -lW "$p" | grep -q 'GNU_RELRO' || fail "${p#"$unpacked"} is not linked with -z relro"
+  nm -D "$p" | grep -q '__[a-z]*_chk@' || fail "${p#"$unpacked"} calls no fortified function (-D_FORTIFY_SOURCE)"
+done
 
 # The copyright file needs a licence, and the project has not stated one yet:
 # that error is expected, every other is not.
@@ -64,6 +70,10 @@ grep -q "^E: zolmer: $tolerated\$" <<<"$findings" ||
 prefix=$unpacked/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/games/zolmer" ] || fail "cmake --install put no program in games/"
+[ -x "$prefix/lib/zolmer/zolmer-window" ] || fail "cmake --install put no zolmer-window in lib/zolmer/"
+# The installed program finds its window program (no display here: it says so).
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/games/zolmer" --mute 2>&1 || true)
+grep -q 'no display available' <<<"$out" || fail "the installed program does not start its window program: $out"
 grep -qx "Exec=$prefix/games/zolmer --desktop" "$prefix/share/applications/zolmer.desktop" ||
   fail "the menu entry of cmake --install does not start $prefix/games/zolmer"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -27,6 +28,21 @@ constexpr std::array<Rgb, 16> kDefaultPalette{{
     {63, 63, 21},
     {63, 63, 63},
 }};
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// For each glyph row byte, a word whose byte i is 0xFF where bit 7 - i is set,
+// laid out in memory order so that byte i lands on pixel column i.
+std::array<std::uint64_t, 256> MakeGlyphRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t col = 0; col < 8; ++col) bytes[col] = (bits & (0x80U >> col)) != 0 ? 0xFF : 0x00;
+    std::memcpy(&masks[bits], bytes.data(), sizeof(std::uint64_t));
+  }
+  return masks;
+}
+const std::array<std::uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
 
 std::uint8_t Component(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, 63));
@@ -79,6 +95,13 @@ void Screen::LineTo(int x, int y) {
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2) {
+  if (y1 == y2) {
+    // A level line is one row, whichever way it is drawn.
+    FillRow(y1, x1, x2, colour_);
+    currentX_ = x2;
+    currentY_ = y2;
+    return;
+  }
   // Bresenham over the whole line, both end points drawn.
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
@@ -107,10 +130,8 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
 void Screen::Box(int x1, int y1, int x2, int y2) {
   const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  for (int x = left; x <= right; ++x) {
-    Set(x, top, colour_);
-    Set(x, bottom, colour_);
-  }
+  FillRow(top, left, right, colour_);
+  FillRow(bottom, left, right, colour_);
   for (int y = top + 1; y < bottom; ++y) {
     Set(left, y, colour_);
     Set(right, y, colour_);
@@ -120,13 +141,38 @@ void Screen::Box(int x1, int y1, int x2, int y2) {
 }
 
 void Screen::FilledBox(int x1, int y1, int x2, int y2) {
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) Set(x, y, colour_);
-  }
+  for (int y = top; y <= bottom; ++y) FillRow(y, left, right, colour_);
   currentX_ = x2;
   currentY_ = y2;
+}
+
+void Screen::FillRow(int y, int x1, int x2, int colour) {
+  if (y < 0 || y >= kScreenHeight) return;
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  if (left > right) return;
+  const auto value = static_cast<std::uint8_t>(colour);
+  std::uint8_t* const first = &pixels_[Index(left, y)];
+  std::uint8_t* const last = first + (right - left + 1);
+  // Most redraws repaint what is already there; only a real change marks the screen.
+  std::uint8_t* const differs = std::find_if(first, last, [value](std::uint8_t p) { return p != value; });
+  if (differs == last) return;
+  std::fill(differs, last, value);
+  changed_ = true;
+}
+
+void Screen::WriteRow(int x, int y, const std::uint8_t* row, int count) {
+  if (y < 0 || y >= kScreenHeight) return;
+  int from = 0;
+  if (x < 0) from = -x;
+  const int to = std::min(count, kScreenWidth - x);
+  if (from >= to) return;
+  std::uint8_t* const target = &pixels_[Index(x + from, y)];
+  const auto bytes = static_cast<std::size_t>(to - from);
+  if (std::memcmp(target, row + from, bytes) == 0) return;
+  std::memcpy(target, row + from, bytes);
+  changed_ = true;
 }
 
 void Screen::FloodFill(int x, int y) {
@@ -169,11 +215,13 @@ void Screen::SaveBlock(int x1, int y1, int x2, int y2, int slot) {
   block.width = std::abs(x2 - x1) + 1;
   block.height = std::abs(y2 - y1) + 1;
   block.pixels.assign(static_cast<std::size_t>(block.width * block.height), 0);
+  // What lies outside the screen is kept as colour 0.
+  const int from = std::max(left, 0), to = std::min(left + block.width, kScreenWidth);
   for (int row = 0; row < block.height; ++row) {
-    for (int col = 0; col < block.width; ++col) {
-      const int sx = left + col, sy = top + row;
-      block.pixels[static_cast<std::size_t>(row * block.width + col)] = Inside(sx, sy) ? pixels_[(Index(sx, sy))] : 0;
-    }
+    const int sy = top + row;
+    if (sy < 0 || sy >= kScreenHeight || from >= to) continue;
+    std::memcpy(&block.pixels[static_cast<std::size_t>(row * block.width + (from - left))], &pixels_[Index(from, sy)],
+                static_cast<std::size_t>(to - from));
   }
 }
 
@@ -181,20 +229,23 @@ void Screen::PutBlock(int x, int y, int slot) {
   if (slot < 0 || slot >= kBlockSlots) return;
   const Block& block = blocks_[static_cast<std::size_t>(slot)];
   for (int row = 0; row < block.height; ++row) {
-    for (int col = 0; col < block.width; ++col) {
-      Set(x + col, y + row, block.pixels[static_cast<std::size_t>(row * block.width + col)]);
-    }
+    WriteRow(x, y + row, &block.pixels[static_cast<std::size_t>(row * block.width)], block.width);
   }
 }
 
 void Screen::DrawSign(int x, int yBottom, char32_t sign) {
   const FontGlyph& glyph = GlyphOf(sign);
   const int top = yBottom - 7;
+  // Each row of eight pixels is ink where the glyph's bit is set and paper
+  // elsewhere: one masked word a row instead of eight tests.
+  const std::uint64_t ink = kEveryByte * static_cast<std::uint64_t>(colour_);
+  const std::uint64_t paper = kEveryByte * static_cast<std::uint64_t>(background_);
+  std::array<std::uint8_t, 8> line{};
   for (int row = 0; row < 8; ++row) {
-    const unsigned bits = glyph[static_cast<std::size_t>(row)];
-    for (int col = 0; col < 8; ++col) {
-      Set(x + col, top + row, (bits & (0x80U >> col)) != 0 ? colour_ : background_);
-    }
+    const std::uint64_t mask = kGlyphRowMasks[glyph[static_cast<std::size_t>(row)]];
+    const std::uint64_t word = (ink & mask) | (paper & ~mask);
+    std::memcpy(line.data(), &word, sizeof word);
+    WriteRow(x, top + row, line.data(), 8);
   }
 }
 

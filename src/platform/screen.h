@@ -31,6 +31,10 @@ class Screen {
   void Line(int x1, int y1, int x2, int y2);
   void Box(int x1, int y1, int x2, int y2);
   void FilledBox(int x1, int y1, int x2, int y2);
+  // Row writers, clipped to the screen: pixels x1..x2 of row y in one colour,
+  // and `count` pixels from `row` starting at (x, y).
+  void FillRow(int y, int x1, int x2, int colour);
+  void WriteRow(int x, int y, const std::uint8_t* row, int count);
   void FloodFill(int x, int y);
   void SaveBlock(int x1, int y1, int x2, int y2, int slot);
   void PutBlock(int x, int y, int slot);

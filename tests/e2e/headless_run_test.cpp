@@ -150,6 +150,37 @@ TEST_F(HeadlessRun, WindowWithoutADisplaySaysSo) {
   EXPECT_FALSE(fs::exists(dir / "ZOLMER.LOG"));
 }
 
+// The dynamic loader lists every library it maps, also those opened later by
+// dlopen: a headless run, with a shot and a dump, maps no SDL library.
+TEST_F(HeadlessRun, MapsNoSdlLibrary) {
+  const Outcome run = Start("wait 1000\nshot s.png\ndump d.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Outcome traced =
+      Command("LD_DEBUG=files LD_DEBUG_OUTPUT=loader '" ZOLMER_BINARY "' --headless --script s.txt --log t.log");
+  ASSERT_EQ(traced.status, 0) << traced.output;
+  std::string loaded;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("loader", 0) == 0) loaded += ReadFile(entry.path().string());
+  }
+  ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader traced nothing";
+  EXPECT_EQ(loaded.find("SDL"), std::string::npos) << loaded;
+}
+
+// Without the window program beside it a copy still runs headless, and a
+// window asked of it says what is missing.
+TEST_F(HeadlessRun, WithoutTheWindowProgramOnlyHeadlessRuns) {
+  fs::copy_file(ZOLMER_BINARY, dir / "zolmer");
+  std::ofstream(dir / "s.txt") << "wait 10\n";
+  const Outcome headless = Command("./zolmer --headless --script s.txt");
+  EXPECT_EQ(headless.status, 0) << headless.output;
+  const Outcome window = Command("./zolmer --mute");
+  EXPECT_EQ(window.status, 1) << window.output;
+  EXPECT_NE(window.output.find("zolmer: the window program "), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("zolmer-window is missing; only --headless runs work without it\n"), std::string::npos)
+      << window.output;
+  EXPECT_EQ(std::count(window.output.begin(), window.output.end(), '\n'), 1) << window.output;
+}
+
 TEST_F(HeadlessRun, SameSeedSameRun) {
   ASSERT_EQ(Start("wait 3000\ndump a.json\n", "--seed 5").status, 0);
   ASSERT_EQ(Start("wait 3000\ndump b.json\n", "--seed 5").status, 0);

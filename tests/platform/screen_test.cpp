@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/font.h"
+
 namespace zolmer {
 namespace {
 
@@ -132,6 +134,60 @@ TEST_F(ScreenTest, PaletteAndChangeTracking) {
   EXPECT_TRUE(s.TakeChanged());  // the palette change above
   s.Plot(1, 1);
   EXPECT_FALSE(s.TakeChanged());
+}
+
+// The row writers against the same drawing done one clipped Plot at a time, at
+// places where cells, boxes and blocks hang over each edge of the screen.
+TEST_F(ScreenTest, RowDrawingMatchesPixelByPixelAtTheEdges) {
+  const std::pair<int, int> places[] = {{-5, 3}, {636, 20}, {300, -4}, {300, 482}, {-3, -3}, {635, 477}, {0, 7}};
+  for (const auto& [x, y] : places) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    auto rows = std::make_unique<Screen>();
+    auto dots = std::make_unique<Screen>();
+    rows->SetColour(9, 2);
+    dots->SetColour(9, 2);
+    rows->TextAt(x, y, "Ag");
+    for (int sign = 0; sign < 2; ++sign) {
+      const FontGlyph& glyph = GlyphOf(static_cast<char32_t>("Ag"[sign]));
+      for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+          dots->SetColour((glyph[static_cast<std::size_t>(row)] & (0x80U >> col)) != 0 ? 9 : 2, 2);
+          dots->Plot(x + 8 * sign + col, y - 7 + row);
+        }
+      }
+    }
+    rows->SetColour(12, 0);
+    dots->SetColour(12, 0);
+    rows->FilledBox(x + 20, y + 6, x - 2, y + 1);
+    for (int py = y + 1; py <= y + 6; ++py) {
+      for (int px = x - 2; px <= x + 20; ++px) dots->Plot(px, py);
+    }
+    rows->Line(x + 30, y, x - 30, y);
+    for (int px = x - 30; px <= x + 30; ++px) dots->Plot(px, y);
+    // A block saved across the edge keeps black outside the screen.
+    rows->SaveBlock(x - 4, y - 4, x + 9, y + 2, 3);
+    rows->PutBlock(x + 3, y + 9, 3);
+    for (int row = 0; row <= 6; ++row) {
+      for (int col = 0; col <= 13; ++col) {
+        const int sx = x - 4 + col, sy = y - 4 + row;
+        const bool inside = sx >= 0 && sx < kScreenWidth && sy >= 0 && sy < kScreenHeight;
+        dots->SetColour(inside ? dots->Pixel(sx, sy) : 0, 0);
+        dots->Plot(x + 3 + col, y + 9 + row);
+      }
+    }
+    EXPECT_TRUE(rows->Pixels() == dots->Pixels());
+  }
+  // Writing a row over the same pixels is no change to present.
+  s.SetColour(5, 5);
+  s.TextAt(40, 40, "Zo");
+  s.FilledBox(0, 100, 639, 110);
+  EXPECT_TRUE(s.TakeChanged());
+  s.TextAt(40, 40, "Zo");
+  s.FilledBox(0, 100, 639, 110);
+  s.Line(639, 105, 0, 105);
+  EXPECT_FALSE(s.TakeChanged());
+  s.Line(639, 111, 639, 111);
+  EXPECT_TRUE(s.TakeChanged());
 }
 
 }  // namespace

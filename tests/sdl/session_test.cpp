@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -825,6 +826,50 @@ TEST_F(WindowSession, InputDuringACatchUpIsDroppedAndTheTitleSaysSo) {
   EXPECT_EQ(log.find("RIJWEG : ingesteld"), std::string::npos) << log;
   ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);
   EXPECT_EQ(LogBody(dir / "replay.log"), LogBody(dir / "ZOLMER.LOG"));
+}
+
+// A catch-up that takes longer than catchUpProgressAfterSeconds (here at
+// once) says in the title how far it has come, rising, and the title is the
+// live one again when it is done.
+TEST_F(WindowSession, ALongCatchUpShowsItsProgressInTheTitle) {
+  options.speed = 100;
+  Plan plan;
+  plan.Key(2000, SDLK_F1).Click(3000, kSection18X, kSection18Y).Key(150000, SDLK_END).Answer("j");
+  ASSERT_EQ(Window(plan), 0);
+
+  options.resume = true;
+  options.catchUpProgressAfterSeconds = 0;
+  std::vector<int> percents;
+  std::string unexpected;
+  std::string liveTitle;
+  Plan more;
+  more.Key(1000, SDLK_END).Answer("j");
+  ASSERT_EQ(RunWindow(options,
+                      [&](const Platform& io, bool boxOpen) {
+                        const auto& window = dynamic_cast<const SdlPlatform&>(io);
+                        const std::string title = window.Title();
+                        if (window.Source() == InputSource::kCatchUp) {
+                          int percent = -1;
+                          char tail = 0;
+                          if (std::sscanf(title.c_str(), "Zolmer  x100  (inhalen %d %%%c", &percent, &tail) == 2 &&
+                              tail == ')') {
+                            percents.push_back(percent);
+                          } else if (title != "Zolmer  x100  (inhalen)") {
+                            unexpected = title;
+                          }
+                          return;
+                        }
+                        if (liveTitle.empty()) liveTitle = title;
+                        more(io, boxOpen);
+                      }),
+            0);
+  EXPECT_EQ(unexpected, "");
+  ASSERT_GE(percents.size(), 3U);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_LT(percents.front(), 50);
+  EXPECT_GT(percents.back(), 50);
+  EXPECT_LE(percents.back(), 99);
+  EXPECT_EQ(liveTitle, "Zolmer  x100");
 }
 
 // While playing with no input, the recording still learns the clock once a

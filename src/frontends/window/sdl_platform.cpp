@@ -310,6 +310,11 @@ void SdlPlatform::SetInputSource(InputSource source) {
   if (source == InputSource::kOperator && source_ != InputSource::kOperator) PumpEvents();
   source_ = source;
   batchLeft_ = 0;
+  catchUpPercent_ = -1;
+  if (source == InputSource::kCatchUp) {
+    catchUpBegun_ = WallClock::now();
+    catchUpFrom_ = Clock();
+  }
   if (source == InputSource::kOperator) {
     // What the operator did during the replay was not for the simulation.
     input_.incoming.clear();
@@ -328,7 +333,19 @@ void SdlPlatform::BeforePass() {
 void SdlPlatform::CatchUpLook() {
   if (++catchUpPasses_ < kCatchUpLookPasses) return;
   catchUpPasses_ = 0;
-  if (WallClock::now() - lastPump_ < kPumpInterval) return;
+  const WallClock::time_point now = WallClock::now();
+  if (catchUpEnd_ > catchUpFrom_ &&
+      now - catchUpBegun_ >= std::chrono::duration<double>(options_.catchUpProgressAfterSeconds)) {
+    const auto done = static_cast<double>(Clock() - catchUpFrom_) / static_cast<double>(catchUpEnd_ - catchUpFrom_);
+    // 100 % only once it is over, when the title goes back to the live one.
+    const int percent = std::clamp(static_cast<int>(done * 100.0), 0, 99);
+    if (percent != catchUpPercent_) {
+      catchUpPercent_ = percent;
+      UpdateTitle();
+      PumpEvents();
+    }
+  }
+  if (now - lastPump_ < kPumpInterval) return;
   PumpEvents();
   if (redrawNeeded_) Redraw();
   if (quitWanted_) {
@@ -526,9 +543,9 @@ void SdlPlatform::SetPlanComplete(bool complete) {
 void SdlPlatform::UpdateTitle() {
   if (window_ == nullptr) return;
   char title[96];
-  const char* source = source_ == InputSource::kReplay    ? "  (opname)"
-                       : source_ == InputSource::kCatchUp ? "  (inhalen)"
-                                                          : "";
+  char catchUp[32] = "  (inhalen)";
+  if (catchUpPercent_ >= 0) std::snprintf(catchUp, sizeof catchUp, "  (inhalen %d %%)", catchUpPercent_);
+  const char* source = source_ == InputSource::kReplay ? "  (opname)" : source_ == InputSource::kCatchUp ? catchUp : "";
   std::snprintf(title, sizeof title, "Zolmer  x%g%s%s%s", pacer_.Speed(), source, paused_ ? "  PAUZE" : "",
                 planComplete_ ? "  plan complete" : "");
   SDL_SetWindowTitle(window_, title);

@@ -50,6 +50,9 @@ class SdlPlatform final : public Platform, public ScriptInput {
   // Every pass is handed the input that arrived before it as a whole (and it
   // is recorded, when a recorder is set); while paused, PaceBeforePass waits.
   void SetInputSource(InputSource source);
+  // The clock a catch-up about to start will have reached at its end, for the
+  // share of it the title shows (see catchUpProgressAfterSeconds).
+  void SetCatchUpEnd(Millis end) { catchUpEnd_ = end; }
   void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
   // Shows a notice of the back end itself, not of the simulation: one button,
   // the clock not moved on.
@@ -196,6 +199,10 @@ class SdlPlatform final : public Platform, public ScriptInput {
   int rewinds_ = 0;
   bool rewinding_ = false;  // between StartOver and ShowPausedNow
   int catchUpPasses_ = 0;
+  WallClock::time_point catchUpBegun_;
+  Millis catchUpFrom_ = 0;
+  Millis catchUpEnd_ = 0;
+  int catchUpPercent_ = -1;            // shown in the title once the catch-up took long enough
   WallClock::time_point lastElapsed_;  // when the recorder was last told the clock
 };
 

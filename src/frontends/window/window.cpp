@@ -177,6 +177,18 @@ std::string OpenRecording(const WindowOptions& options, const std::string& logPa
   return {};
 }
 
+// How far a recording moves the clock: its waits and the time its boxes
+// stood open (a recording has no other command that runs passes but the
+// clicks, a pass or two each).
+Millis ClockLength(const Script& script) {
+  Millis length = 0;
+  for (const ScriptCommand& cmd : script.commands) {
+    if (cmd.op == ScriptOp::Wait) length += cmd.a;
+    if (cmd.op == ScriptOp::Answer) length += cmd.b;
+  }
+  return length;
+}
+
 void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason) {
   const std::string text = "De sessie wordt niet meer opgenomen: " + reason + ".";
   std::fprintf(stderr, "zolmer: %s\n", text.c_str());
@@ -223,6 +235,7 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
   record = ShiftRecord();
   record.Begin(*sim);
   sim->observer = &record;
+  io.SetCatchUpEnd(io.Clock() + ClockLength(*script));
   io.SetInputSource(InputSource::kCatchUp);
   status = RunScript(*sim, io, *script);
   if (io.QuitConfirmed()) sim->quitConfirmed = true;
@@ -240,6 +253,7 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
 int PlayRecording(const WindowOptions& options, const Recording& rec, Sim& sim, SdlPlatform& io,
                   std::string& replayed) {
   const bool unseen = options.resume || options.until >= 0 || !options.exercisePath.empty();
+  io.SetCatchUpEnd(io.Clock() + ClockLength(rec.script));
   io.SetInputSource(unseen ? InputSource::kCatchUp : InputSource::kReplay);
   const auto begun = std::chrono::steady_clock::now();
   int status = 0;

@@ -44,6 +44,10 @@ struct WindowOptions {
 
   // For tests: the state as the operator takes over, after any replay.
   std::function<void(const Sim& sim)> wentLive;
+
+  // A catch-up running longer than this shows how far it has come in the
+  // title, the window itself staying black until it is done.
+  double catchUpProgressAfterSeconds = 0.5;
 };
 
 }  // namespace zolmer

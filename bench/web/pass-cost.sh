@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The page's cost of a pass against the native one, and its main thread per
+# frame at 1000x, side by side on this machine, and how long the page takes to
+# resume the benchmarks' operator recording (HOURS of it, default 9) against
+# the native catch-up of the same file:
+#
+#   bench/web/pass-cost.sh [HOURS]   (after cmake --build --preset release and ./web.sh)
+#
+# Builds the measuring variant of the page (build-web/measure/), serves it on
+# 127.0.0.1 and drives it in the system's Chromium; the native figure is
+# BM_Afternoon's ns_per_pass from build/bench/zolmer_bench.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+cmake --build build-web --target zolmer_web_measure -j"$(nproc)" >/dev/null
+
+export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROMIUM_DOWNLOAD=1
+tools=build-web/test-tools
+if ! cmp -s tests/web/package-lock.json "$tools/package-lock.json" || [ ! -d "$tools/node_modules/puppeteer-core" ]; then
+  mkdir -p "$tools"
+  cp tests/web/package.json tests/web/package-lock.json "$tools/"
+  (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/measure >build-web/measure-http.log 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+  sleep 0.1
+done
+recording=build-web/measure/operator.rec
+build/bench/zolmer-bench-recording "$recording" "${1:-9}"
+uptime
+node bench/web/pass_cost.mjs "http://127.0.0.1:$port/index.html" "$tools" "${SECONDS_AT_1000X:-5}" "$recording"
+start=$(date +%s.%N)
+build/zolmer --headless --script "$recording" --log build-web/measure/operator.log
+echo "native catch-up of $recording: $(echo "$(date +%s.%N) - $start" | bc) s"
+build/bench/zolmer_bench --benchmark_filter='^BM_Afternoon/' 2>&1 | grep -o 'ns_per_pass=[0-9.]*[a-z]*' |
+  sed 's/^/native pass: /'
