@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "display/palette.h"
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
 #include "session/file_lock.h"
@@ -12,7 +13,8 @@
 
 namespace zolmer {
 
-int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath) {
+int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath,
+                std::string_view palette) {
   std::string text;
   std::string why;
   if (!ReadScriptFile(scriptFile, text, why)) {
@@ -49,6 +51,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
     return 2;
   }
   HeadlessPlatform io(seed ? *seed : script->seed.value_or(1), script->start.value_or(kHeadlessStartClock));
+  UsePalette(io.screen, palette);
   Sim sim(io, logPath);
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
