@@ -18,7 +18,7 @@ endforeach()
 file(WRITE ${OUT}/manual.html
      "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-     "<title>Zolmer signal box: the operator's manual</title>\n"
+     "<title>Zolmer signal box: the operator's manual</title>\n<link rel=\"icon\" href=\"icon-128.png\">\n"
      "<style>body { max-width: 820px; margin: 0 auto; padding: 8px 16px; font: 15px/1.45 sans-serif; }"
      " img { max-width: 100%; image-rendering: pixelated; } table { border-collapse: collapse; }"
      " th, td { border: 1px solid #999; padding: 2px 6px; vertical-align: top; } code { background: #eee; }</style>\n"

@@ -358,6 +358,18 @@ const WHOLE_ENOUGH = 0.8;
 const play = document.getElementById('play');
 const keyRow = document.getElementById('keys');
 
+// The smallest step of CSS pixels that is a whole number of device pixels and
+// of layout's 64ths of a CSS pixel (1 at ratio 3, 4 at ratio 1.25).
+function alignment(ratio) {
+  for (let n = 1; n <= 64 * 16; n++) {
+    const device = (n / 64) * ratio;
+    if (Math.abs(device - Math.round(device)) < 1e-9) return n / 64;
+  }
+  return 1 / ratio;
+}
+
+function isStep(v, q) { return Math.abs(v / q - Math.round(v / q)) < 1e-9; }
+
 function layout() {
   // A phone held sideways has the keys beside the screen, else below it.
   play.classList.toggle('side', !keyRow.hidden && window.innerWidth > window.innerHeight && window.innerHeight < 600);
@@ -366,15 +378,54 @@ function layout() {
   const fit = Math.max(0, Math.min((room.width * ratio) / W, (room.height * ratio) / H));  // device pixels
   const whole = Math.floor(fit + 1e-9);
   const factor = whole >= 1 && whole >= WHOLE_ENOUGH * fit ? whole : fit;
-  const width = Math.floor(W * factor + 1e-9) / ratio;
-  const height = Math.floor(H * factor + 1e-9) / ratio;
+  let width = Math.floor(W * factor + 1e-9) / ratio;
+  let height = Math.floor(H * factor + 1e-9) / ratio;
+  // Layout keeps sizes in 64ths of a CSS pixel. A whole factor whose size is
+  // not one of those (a third of a pixel at ratio 3) would come out scaled by
+  // a hair less, with a column here and there uneven; the canvas then takes
+  // the next size layout holds exactly and draws the enlarged picture itself,
+  // one of its pixels for each device pixel, black in the rest.
+  const q = alignment(ratio);
+  if (factor === whole && (!isStep(width, q) || !isStep(height, q))) {
+    width = Math.ceil(width / q - 1e-9) * q;
+    height = Math.ceil(height / q - 1e-9) * q;
+    setBacking(whole, Math.round(width * ratio), Math.round(height * ratio));
+  } else {
+    setBacking(1, W, H);
+  }
   canvas.style.width = width + 'px';
   canvas.style.height = height + 'px';
-  // Edges on device pixels, counted from the window's corner.
-  const left = Math.round((room.left + (room.width - width) / 2) * ratio) / ratio - room.left;
-  const top = Math.round((room.top + (room.height - height) / 2) * ratio) / ratio - room.top;
+  // Edges on device pixels, counted from the window's corner, at a place
+  // layout can hold exactly.
+  const left = Math.round((room.left + (room.width - width) / 2) / q) * q - room.left;
+  const top = Math.round((room.top + (room.height - height) / 2) / q) * q - room.top;
   canvas.style.left = Math.max(0, left) + 'px';
   canvas.style.top = Math.max(0, top) + 'px';
+}
+
+// What the program last presented, at 640 x 480, and how many canvas pixels
+// each of its pixels takes.
+const picture = document.createElement('canvas');
+picture.width = W;
+picture.height = H;
+const pictureContext = picture.getContext('2d', {alpha: false});
+let backing = 1;
+
+function draw() {
+  context.imageSmoothingEnabled = false;
+  if (backing > 1) {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+  }
+  context.drawImage(picture, 0, 0, W * backing, H * backing);
+}
+
+function setBacking(k, width, height) {
+  if (k === backing && width === canvas.width && height === canvas.height) return;
+  backing = k;
+  canvas.width = width;
+  canvas.height = height;
+  draw();
 }
 
 // A new pixel ratio (another display, the browser's zoom) need not resize the window.
@@ -483,9 +534,10 @@ function onKeyDown(e) {
 }
 
 function screenPoint(e) {
+  // The picture takes W x H screen pixels of backing canvas pixels each.
   const r = canvas.getBoundingClientRect();
-  const x = Math.floor(((e.clientX - r.left) * W) / r.width);
-  const y = Math.floor(((e.clientY - r.top) * H) / r.height);
+  const x = Math.floor(((e.clientX - r.left) * canvas.width) / (r.width * backing));
+  const y = Math.floor(((e.clientY - r.top) * canvas.height) / (r.height * backing));
   return [Math.min(W - 1, Math.max(0, x)), Math.min(H - 1, Math.max(0, y))];
 }
 
@@ -665,9 +717,10 @@ const page = {
     away = false;
     return flags;
   },
-  present: function(
-      heap8,
-      at) { context.putImageData(new ImageData(new Uint8ClampedArray(heap8.buffer, at, W * H * 4), W, H), 0, 0); },
+  present: function(heap8, at) {
+    pictureContext.putImageData(new ImageData(new Uint8ClampedArray(heap8.buffer, at, W * H * 4), W, H), 0, 0);
+    draw();
+  },
   tone: function(frequency, seconds) {
     if (!audio || muted || audio.state !== 'running') return;
     // A stalled page must not pile up sound to play long after.
@@ -738,6 +791,8 @@ window.zolmer = {
   log: function() { return new TextDecoder().decode(logBytes()); },
   dump: function() { return Module.UTF8ToString(Module._zolmer_dump()); },
   recording: recordingText,
+  // The picture as presented, 640 x 480 RGBA, whatever size the canvas has.
+  pixels: function() { return Array.from(pictureContext.getImageData(0, 0, W, H).data); },
   ended: function() { return ended; },
 };
 
@@ -778,8 +833,9 @@ async function start() {
   document.body.appendChild(program);
 }
 
-context.fillStyle = '#000';
-context.fillRect(0, 0, W, H);
+pictureContext.fillStyle = '#000';
+pictureContext.fillRect(0, 0, W, H);
+draw();
 layout();
 showMute();
 showStatus();
