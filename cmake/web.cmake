@@ -44,15 +44,16 @@ foreach(size 128 256)
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/icon-${size}.png)
   list(APPEND ZOLMER_PAGE_EXTRAS icon-${size}.png)
 endforeach()
-file(GLOB ZOLMER_MANUAL_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures/*.png)
+file(GLOB ZOLMER_MANUAL_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures/*.png
+     ${CMAKE_CURRENT_SOURCE_DIR}/docs/page-pictures/*.png)
 foreach(picture ${ZOLMER_MANUAL_PICTURES})
-  get_filename_component(name ${picture} NAME)
+  file(RELATIVE_PATH name ${CMAKE_CURRENT_SOURCE_DIR}/docs ${picture})
   add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/pictures/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${picture} ${CMAKE_BINARY_DIR}/pictures/${name}
+    OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${picture} ${CMAKE_BINARY_DIR}/${name}
     DEPENDS ${picture})
-  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/pictures/${name})
-  list(APPEND ZOLMER_PAGE_EXTRAS pictures/${name})
+  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND ZOLMER_PAGE_EXTRAS ${name})
 endforeach()
 
 # The service worker lists every file the page may need offline; its version

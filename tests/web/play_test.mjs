@@ -100,13 +100,29 @@ async function freshPage(browser, viewport, errors) {
   return { context, page };
 }
 
+// The picture as presented, 640 x 480 RGBA (run in the page).
+function pictureRgba() {
+  if (window.zolmer.pixels) return window.zolmer.pixels();
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, 640, 480).data);
+}
+
+// A section that stops with an error counts as failed; the others still run.
+async function section(name, body) {
+  try {
+    await body();
+  } catch (e) {
+    check(name, false, e.stack);
+  }
+}
+
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const errors = [];
 const browser = await launch(toolsDir);
 
 try {
   // --- Touch: the key row, taps and a long press ----------------------------------------
-  {
+  await section('touch', async () => {
     const { context, page } = await freshPage(browser, PHONE, errors);
     // Every key the page takes, as the page's own handler sees it.
     await page.evaluateOnNewDocument(() => {
@@ -186,7 +202,7 @@ try {
       `shown ${JSON.stringify(shown.map((k) => k.key))}\nseen ${JSON.stringify(seen)}\n` +
         `recorded ${recorded - recordedBefore} of ${simulationKeys} (${keyLines.slice(recordedBefore).join(', ')}); digits hidden ${digitsHidden}; box face ${face}`);
     await context.close();
-  }
+  });
 
   // --- Any screen -------------------------------------------------------------------------------
   const viewports = [
@@ -198,6 +214,7 @@ try {
   ];
   for (const viewport of viewports) {
     const name = `${viewport.width} x ${viewport.height} @${viewport.deviceScaleFactor}`;
+    await section(name, async () => {
     const { context, page } = await freshPage(browser, viewport, errors);
     await page.goto(url + '?seed=7&paused&mute', { waitUntil: 'load' });
     await waitForStart(page);
@@ -206,7 +223,8 @@ try {
       const s = document.scrollingElement;
       const c = document.getElementById('screen').getBoundingClientRect();
       const stage = document.getElementById('stage').getBoundingClientRect();
-      const keys = document.getElementById('keys').getBoundingClientRect();
+      const row = document.getElementById('keys');
+      const keys = row ? row.getBoundingClientRect() : { top: Infinity, left: Infinity, height: 0 };
       return {
         scroll: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight,
         c: { left: c.left, top: c.top, right: c.right, bottom: c.bottom, width: c.width, height: c.height },
@@ -237,7 +255,7 @@ try {
         full.data.copy(shot.data, y * shot.width * full.channels, ((y0 + y) * full.width + x0) * full.channels,
           ((y0 + y) * full.width + x0 + shot.width) * full.channels);
       }
-      const rgba = Buffer.from(await page.evaluate(() => window.zolmer.pixels()));
+      const rgba = Buffer.from(await page.evaluate(`(${pictureRgba})()`));
       let wrong = 0;
       let first = '';
       if (shot.width !== W * k || shot.height !== H * k) {
@@ -265,10 +283,11 @@ try {
     !m.scroll && inside && large && (!whole || even === '') && keysBelow && keysBeside,
     JSON.stringify({ ...m, factor, fit, even, keysBelow, keysBeside }));
     await context.close();
+    });
   }
 
   // A pixel ratio that changes alone (the browser's zoom, another display) lays the page out again.
-  {
+  await section('a new pixel ratio', async () => {
     const { context, page } = await freshPage(browser, { width: 1300, height: 1000, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&paused&mute', { waitUntil: 'load' });
     await waitForStart(page);
@@ -279,10 +298,10 @@ try {
     check('a new pixel ratio alone lays the screen out again on whole device pixels',
       before === 1280 && Math.abs(after.width * 1.5 - 1920) < 1e-6, `${before} then ${JSON.stringify(after)}`);
     await context.close();
-  }
+  });
 
   // --- Help ---------------------------------------------------------------------------------------
-  {
+  await section('help', async () => {
     const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&paused&mute', { waitUntil: 'load' });
     await waitForStart(page);
@@ -315,10 +334,10 @@ try {
       `by key ${byKey}, Escape closed ${closedByEscape}, by button ${byButton}, missing ${JSON.stringify(missing)}, ` +
         `links ${links.length}, broken ${JSON.stringify(broken)}`);
     await context.close();
-  }
+  });
 
   // --- Honest speed -------------------------------------------------------------------------------
-  {
+  await section('speed and catch-up', async () => {
     const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
     await waitForStart(page);
@@ -357,10 +376,10 @@ try {
     await waitForStart(page);
     check('a catch-up longer than half a second shows how far it has come', progress !== '', 'no progress shown');
     await context.close();
-  }
+  });
 
   // --- Offline ------------------------------------------------------------------------------------
-  {
+  await section('offline', async () => {
     // A server of its own, to be stopped: the page must then come from its offline copy.
     const port = await new Promise((resolve) => {
       const s = net.createServer();
@@ -410,7 +429,7 @@ try {
     } finally {
       server.kill();
     }
-  }
+  });
 
   check('the pages reported no errors', errors.length === 0, errors.join('\n'));
 } finally {
