@@ -337,6 +337,34 @@ try {
   });
 
   // --- Honest speed -------------------------------------------------------------------------------
+  await section('palette', async () => {
+    const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
+    await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
+    await waitForStart(page);
+    await sleep(500);
+    // The signals' red, (63, 0, 0) widened, and the same red in the deuteranopia palette.
+    const count = (rgb) => page.evaluate(`(${pictureRgba})()`).then((px) => {
+      let n = 0;
+      for (let i = 0; i < px.length; i += 4) if (px[i] === rgb[0] && px[i + 1] === rgb[1] && px[i + 2] === rgb[2]) n++;
+      return n;
+    });
+    const red = [255, 0, 0];
+    const shownRed = [231, 24, 20];
+    const before = [await count(red), await count(shownRed)];
+    await page.select('#palette', 'deuteranopia');
+    await sleep(500);
+    const chosen = [await count(red), await count(shownRed)];
+    await page.reload({ waitUntil: 'load' });
+    await waitForStart(page);
+    await sleep(500);
+    const reloaded = [await count(red), await count(shownRed), await page.$eval('#palette', (e) => e.value)];
+    check('the colours chosen in the bar change red as the deuteranopia palette has it, and are remembered',
+      before[0] > 0 && before[1] === 0 && chosen[0] === 0 && chosen[1] === before[0] && reloaded[0] === 0 &&
+        reloaded[1] > 0 && reloaded[2] === 'deuteranopia',
+      `red and its deuteranopia shade: before ${before}, chosen ${chosen}, after a reload ${reloaded}`);
+    await context.close();
+  });
+
   await section('speed and catch-up', async () => {
     const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
