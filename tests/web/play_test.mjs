@@ -140,9 +140,31 @@ try {
     const routed = await waitForLog(page, 'RIJWEG : ingesteld van 30 naar 9', 20000);
     check('by touch, F1 on the key row and two taps set the route from 13 to 28', routed, await log(page));
 
-    // The plan tab, line 10 made the active line by two taps, then a long press.
+    // Ten seconds on (".") and the plan tab, where its lines' trains are due. Line 11
+    // made the active line by two taps, then carried out by a tap of two fingers:
+    // its train is elsewhere, and the simulation says so.
+    await page.tap('#keys button[data-key="."]');
+    await sleep(150);
     await page.touchscreen.tap(...(await pointOf(page, 40, 253)));
     await sleep(150);
+    const line11 = await pointOf(page, 100, 402);
+    for (let i = 0; i < 2; i++) {
+      await page.touchscreen.tap(...line11);
+      await sleep(150);
+    }
+    const cdp = await page.createCDPSession();
+    const finger = (x, y, id) => ({ x, y, id, radiusX: 2, radiusY: 2, force: 1 });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(...line11, 1)] });
+    await sleep(30);
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchStart', touchPoints: [finger(...line11, 1), finger(line11[0] + 40, line11[1], 2)],
+    });
+    await sleep(80);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const twoFingers = await waitForLog(page, 'Trein 7749 staat niet op spoor 8!', 10000);
+    check('a tap of two fingers is a right click: plan line 11 is carried out', twoFingers, (await log(page)).slice(-600));
+
+    // Line 10 made the active line by two taps, then a long press.
     const line10 = await pointOf(page, 100, 394);
     for (let i = 0; i < 2; i++) {
       await page.touchscreen.tap(...line10);
@@ -343,21 +365,31 @@ try {
     await waitForStart(page);
     await sleep(500);
     // The signals' red, (63, 0, 0) widened, and the same red in the deuteranopia palette.
-    const count = (rgb) => page.evaluate(`(${pictureRgba})()`).then((px) => {
-      let n = 0;
-      for (let i = 0; i < px.length; i += 4) if (px[i] === rgb[0] && px[i + 1] === rgb[1] && px[i + 2] === rgb[2]) n++;
-      return n;
-    });
-    const red = [255, 0, 0];
-    const shownRed = [231, 24, 20];
-    const before = [await count(red), await count(shownRed)];
+    // Red blinks, so the counts are taken in a lit phase: the first in 3 s with either red shown.
+    const counts = async () => {
+      for (let i = 0; i < 30; i++) {
+        const n = await page.evaluate(`(${pictureRgba})()`).then((px) => {
+          const c = [0, 0];
+          for (let j = 0; j < px.length; j += 4) {
+            const rgb = px[j] + ',' + px[j + 1] + ',' + px[j + 2];
+            if (rgb === '255,0,0') c[0]++;
+            else if (rgb === '231,24,20') c[1]++;
+          }
+          return c;
+        });
+        if (n[0] + n[1] > 0) return n;
+        await sleep(100);
+      }
+      return [0, 0];
+    };
+    const before = await counts();
     await page.select('#palette', 'deuteranopia');
-    await sleep(500);
-    const chosen = [await count(red), await count(shownRed)];
+    await sleep(300);
+    const chosen = await counts();
     await page.reload({ waitUntil: 'load' });
     await waitForStart(page);
-    await sleep(500);
-    const reloaded = [await count(red), await count(shownRed), await page.$eval('#palette', (e) => e.value)];
+    await sleep(300);
+    const reloaded = [...(await counts()), await page.$eval('#palette', (e) => e.value)];
     check('the colours chosen in the bar change red as the deuteranopia palette has it, and are remembered',
       before[0] > 0 && before[1] === 0 && chosen[0] === 0 && chosen[1] === before[0] && reloaded[0] === 0 &&
         reloaded[1] > 0 && reloaded[2] === 'deuteranopia',
