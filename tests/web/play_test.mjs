@@ -4,7 +4,9 @@
 //
 // node play_test.mjs URL TOOLS_DIR PAGE_DIR
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -440,7 +442,14 @@ try {
 
   // --- Offline ------------------------------------------------------------------------------------
   await section('offline', async () => {
-    // A server of its own, to be stopped: the page must then come from its offline copy.
+    // A copy of the page on a server of its own, to be stopped (the page must
+    // then come from its offline copy) and started again with a new version.
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'zolmer-site-'));
+    for (const name of fs.readdirSync(pageDir)) {
+      if (/\.(html|js|css|wasm|webmanifest|png)$/.test(name) || /pictures$/.test(name)) {
+        fs.cpSync(path.join(pageDir, name), path.join(site, name), { recursive: true });
+      }
+    }
     const port = await new Promise((resolve) => {
       const s = net.createServer();
       s.listen(0, '127.0.0.1', () => {
@@ -448,15 +457,27 @@ try {
         s.close(() => resolve(p));
       });
     });
-    const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory',
-      path.resolve(pageDir)], { stdio: 'ignore' });
     const own = `http://127.0.0.1:${port}/index.html`;
-    try {
+    let server = null;
+    const serve = async () => {
+      server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+        { stdio: 'ignore' });
       for (let i = 0; i < 50; i++) {
-        const up = await fetch(own).then(() => true, () => false);
-        if (up) break;
+        if (await fetch(own).then(() => true, () => false)) return;
         await sleep(100);
       }
+    };
+    // The cache names, and whether the newest holds the whole page and help.css with the given text.
+    const caching = (page, text) => page.evaluate(async (text) => {
+      const names = (await caches.keys()).filter((n) => n.startsWith('zolmer-page-'));
+      const c = await caches.open(names[names.length - 1] || 'none');
+      const css = await c.match('help.css');
+      const whole = Boolean(await c.match('zolmer.wasm')) && Boolean(await c.match('manual.html')) &&
+        Boolean(css) && (await css.text()).includes(text);
+      return { names, whole };
+    }, text);
+    try {
+      await serve();
       const { context, page } = await freshPage(browser, PHONE, errors);
       await page.goto(own + '?seed=7&mute', { waitUntil: 'load' });
       await waitForStart(page);
@@ -468,6 +489,7 @@ try {
         }
         return false;
       }), { timeout: 20000, polling: 200 });
+      const first = await caching(page, 'help panel');
       const manifest = await page.evaluate(() =>
         fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json()));
       server.kill();
@@ -483,11 +505,29 @@ try {
       const played = await page.evaluate(() => window.zolmer.recording());
       const installable = manifest.start_url && manifest.display && manifest.icons.some((i) => i.sizes === '256x256');
       check('with the server gone, the page loads from its offline copy and plays; it has a manifest to install it',
-        gone && clock1 > clock0 && /^key k$/m.test(played) && installable,
-        `server gone ${gone}, clock ${clock0} then ${clock1}, manifest ${JSON.stringify(manifest)}`);
+        gone && first.whole && first.names.length === 1 && clock1 > clock0 && /^key k$/m.test(played) && installable,
+        `server gone ${gone}, cache ${JSON.stringify(first)}, clock ${clock0} then ${clock1}, ` +
+          `manifest ${JSON.stringify(manifest)}`);
+
+      // A new version on the server: another help.css, and the worker's version as a build gives it.
+      fs.appendFileSync(path.join(site, 'help.css'), '/* version two */\n');
+      const sw = path.join(site, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'two'"));
+      await serve();
+      await page.reload({ waitUntil: 'load' });
+      await waitForStart(page);
+      let second = null;
+      for (let i = 0; i < 100; i++) {
+        second = await caching(page, 'version two');
+        if (second.whole && second.names.length === 1 && second.names[0] === 'zolmer-page-two') break;
+        await sleep(200);
+      }
+      check('loaded online again, a new version replaces the offline copy',
+        second.whole && second.names.length === 1 && second.names[0] === 'zolmer-page-two', JSON.stringify(second));
       await context.close();
     } finally {
-      server.kill();
+      if (server) server.kill();
+      fs.rmSync(site, { recursive: true, force: true });
     }
   });
 
