@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build build-web -j"$(nproc)"
 total=0
-for f in index.html page.js zolmer.js zolmer.wasm; do
+for f in index.html page.js touch.js touch.css help.js help.css sw.js manifest.webmanifest zolmer.js zolmer.wasm; do
   size=$(gzip -9 -c "build-web/$f" | wc -c)
   total=$((total + size))
   printf '  %-12s %8d bytes gzipped\n' "$f" "$size"

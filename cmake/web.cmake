@@ -40,7 +40,8 @@ set_target_properties(zolmer_web PROPERTIES OUTPUT_NAME zolmer SUFFIX ".js" RUNT
 
 # The page and its script sit beside the program.
 set(ZOLMER_PAGE_FILES)
-foreach(page_file index.html page.js)
+set(ZOLMER_PAGE_COPIED index.html page.js touch.js touch.css help.js help.css manifest.webmanifest)
+foreach(page_file ${ZOLMER_PAGE_COPIED})
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${page_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/${page_file}
@@ -48,7 +49,45 @@ foreach(page_file index.html page.js)
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/${page_file})
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
-add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})
+
+# The app's icons and the manual's pictures, for the manual shipped with the page.
+set(ZOLMER_PAGE_EXTRAS)
+foreach(size 128 256)
+  set(icon ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/zolmer-${size}.png)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${icon})
+  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  list(APPEND ZOLMER_PAGE_EXTRAS icon-${size}.png)
+endforeach()
+file(GLOB ZOLMER_MANUAL_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures/*.png
+     ${CMAKE_CURRENT_SOURCE_DIR}/docs/page-pictures/*.png)
+foreach(picture ${ZOLMER_MANUAL_PICTURES})
+  file(RELATIVE_PATH name ${CMAKE_CURRENT_SOURCE_DIR}/docs ${picture})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${picture} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${picture})
+  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND ZOLMER_PAGE_EXTRAS ${name})
+endforeach()
+
+# The service worker lists every file the page may need offline; its version
+# follows their contents. The manual is made from docs/manual.md.
+find_program(ZOLMER_CMARK cmark-gfm REQUIRED)
+set(ZOLMER_PAGE_OFFLINE ${ZOLMER_PAGE_COPIED} zolmer.js zolmer.wasm ${ZOLMER_PAGE_EXTRAS})
+list(TRANSFORM ZOLMER_PAGE_OFFLINE PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE ZOLMER_PAGE_OFFLINE_PATHS)
+string(REPLACE ";" "|" ZOLMER_PAGE_OFFLINE_ARG "${ZOLMER_PAGE_OFFLINE}")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manual.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/sw.js.in -DOUT=${CMAKE_BINARY_DIR}
+          "-DFILES=${ZOLMER_PAGE_OFFLINE_ARG}" -DMANUAL=${CMAKE_CURRENT_SOURCE_DIR}/docs/manual.md
+          -DCMARK=${ZOLMER_CMARK} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_files.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web/sw.js.in ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_files.cmake
+          ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual.md ${ZOLMER_PAGE_OFFLINE_PATHS} zolmer_web
+  VERBATIM)
+add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES} ${CMAKE_BINARY_DIR}/sw.js)
 
 # The same program with one call more, for bench/web/pass-cost.sh: the page's
 # cost of a pass against the native one. Built only when asked for, into

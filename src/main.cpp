@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "display/palette.h"
 #include "frontends/headless/headless_driver.h"
 #include "frontends/headless/report_run.h"
 #include "frontends/shared/data_folder.h"
@@ -55,6 +56,9 @@ constexpr std::string_view kUsage =
     "  --fullscreen      start full screen (Alt+Enter or F11 toggles)\n"
     "  --speed F         run the clock F times faster than real time, 0.1 to 1000 (default 1)\n"
     "  --mute            no sound\n"
+    "  --palette NAME    show the screen in the colours NAME: original (default), deuteranopia,\n"
+    "                    protanopia or tritanopia, for eyes that tell red from green or blue\n"
+    "                    from yellow poorly; \"k\" still switches to their alternative values\n"
     "  --seed N          random seed (headless default 1; window default drawn at start)\n"
     "  --log PATH        write the event log to PATH instead of ZOLMER.LOG\n"
     "  --desktop         as started from the desktop menu: work in $XDG_DATA_HOME/zolmer/\n"
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
     std::string_view v;
     if (arg == "--script" || arg == "--log" || arg == "--seed" || arg == "--scale" || arg == "--speed" ||
         arg == "--record" || arg == "--replay" || arg == "--until" || arg == "--exercise" || arg == "--report" ||
-        arg == "-o" || arg == "--csv") {
+        arg == "-o" || arg == "--csv" || arg == "--palette") {
       const auto first = given.find(arg);
       if (first != given.end() && i + 1 < argc) {
         return Bad(std::string(arg) + " is given twice: '" + zolmer::QuoteScriptText(first->second) + "' and '" +
@@ -235,6 +239,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--csv") {
       if (!value(v) || v.empty()) return Bad("--csv needs a file name");
       report.csv = std::string(v);
+    } else if (arg == "--palette") {
+      if (!value(v) || !zolmer::IsPaletteName(v)) {
+        return Bad("--palette needs one of original, deuteranopia, protanopia, tritanopia" +
+                   (v.empty() ? std::string() : ", not '" + zolmer::QuoteScriptText(v) + "'"));
+      }
+      window.palette = std::string(v);
     } else if (arg == "--script") {
       if (!value(v)) return Bad("--script needs a file name");
       script = std::string(v);
@@ -314,7 +324,7 @@ int main(int argc, char** argv) {
     if (!windowOnly.empty()) return Bad(std::string(windowOnly) + " is for the window; it cannot go with --headless");
     if (script.empty()) return Bad("--headless needs --script FILE");
     return zolmer::RunHeadless(script, seedGiven ? std::optional<std::uint64_t>(seed) : std::nullopt, logPath,
-                               window.recordPath, ZOLMER_VERSION);
+                               window.recordPath, ZOLMER_VERSION, window.palette);
   }
   if (!script.empty()) return Bad("--script is for headless runs; add --headless");
 #ifdef ZOLMER_WINDOW_IN_PROCESS

@@ -2,8 +2,8 @@
 # Installs the Debian packages that building and playing need, where they are
 # missing. "test" adds what the tests need (xvfb, xauth and xdotool: the test of
 # the real window on a virtual display; lintian: the package check; clang-14
-# and libFuzzer: the fuzzers), "web" what the browser build needs, "browser"
-# what its tests need.
+# and libFuzzer: the fuzzers), "web" what the browser build needs (cmark-gfm
+# makes the manual page the page ships), "browser" what its tests need.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
@@ -13,9 +13,9 @@ for extra in "$@"; do
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format dpkg-dev file desktop-file-utils man-db
         groff-base lintian clang-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth xdotool)
       ;;
-    web) packages+=(emscripten node-acorn gzip) ;;
+    web) packages+=(emscripten node-acorn gzip cmark-gfm) ;;
     browser)
-      packages+=(emscripten node-acorn gzip chromium nodejs python3)
+      packages+=(emscripten node-acorn gzip cmark-gfm chromium nodejs python3)
       # Some Node.js packages bring npm along; Debian's would conflict with them.
       command -v npm >/dev/null || packages+=(npm)
       ;;

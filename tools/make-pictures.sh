@@ -25,7 +25,10 @@ stale=0
 
 shoot() {  # script -> $work/shot.png
   rm -f "$work/shot.png"
-  (cd "$work" && "$zolmer" --headless --script "$root/$1" --log "$work/ZOLMER.LOG") ||
+  # "#! OPTIONS" lines give the program options of their own, such as --palette.
+  local options
+  read -ra options <<<"$(sed -n 's/^#! //p' "$1" | tr '\n' ' ')"
+  (cd "$work" && "$zolmer" --headless "${options[@]}" --script "$root/$1" --log "$work/ZOLMER.LOG") ||
     { echo "$1: the program stopped with status $?" >&2; exit 1; }
   [ -f "$work/shot.png" ] || { echo "$1: the script wrote no shot.png" >&2; exit 1; }
 }

@@ -1,6 +1,8 @@
 #include "display/palette.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zolmer {
 namespace {
@@ -57,7 +59,44 @@ void SetScheme(Sim& sim, bool alternative) {
   }
 }
 
+// The values the red, green and yellow of both schemes are shown as. The greys
+// stay: hidden lights and blinking fade into the track grey by value, and the
+// shown values keep that. Chosen for a CIE76 difference of at least 20 between
+// every pair that carries meaning, for normal eyes and under the simulation of
+// the palette's own colour blindness (see tests/display/palette_vision_test.cpp).
+struct EyePalette {
+  std::string_view name;
+  Rgb red;
+  Rgb green;        // the standard route green (0, 43, 0)
+  Rgb brightGreen;  // the alternative and blinking green (0, 63, 0)
+  Rgb yellow;
+};
+
+constexpr std::array<EyePalette, 3> kEyePalettes{{
+    {"deuteranopia", {57, 6, 5}, {7, 58, 16}, {8, 63, 20}, {60, 60, 3}},
+    {"protanopia", {56, 4, 5}, {8, 43, 5}, {10, 63, 5}, {45, 63, 29}},
+    {"tritanopia", {62, 6, 5}, {0, 45, 8}, {0, 63, 12}, {61, 56, 1}},
+}};
+
 }  // namespace
+
+bool IsPaletteName(std::string_view name) {
+  return std::find(kPaletteNames.begin(), kPaletteNames.end(), name) != kPaletteNames.end();
+}
+
+bool UsePalette(Screen& screen, std::string_view name) {
+  if (name == kPaletteNames[0]) {
+    screen.SetRecolouring({});
+    return true;
+  }
+  for (const EyePalette& p : kEyePalettes) {
+    if (p.name != name) continue;
+    screen.SetRecolouring(
+        {{{63, 0, 0}, p.red}, {{0, 43, 0}, p.green}, {{0, 63, 0}, p.brightGreen}, {{63, 63, 0}, p.yellow}});
+    return true;
+  }
+  return false;
+}
 
 void InitScreen(Sim& sim) {
   sim.io.SetGraphicsScreen();

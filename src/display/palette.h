@@ -3,6 +3,9 @@
 // repaints for them.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "model/sim.h"
 
 namespace zolmer {
@@ -24,6 +27,16 @@ enum Colour : int {
   ColourGreenBlink = 14,
   ColourLightGrey = 15,
 };
+
+// The palettes a player may choose: the simulation's own colours, and three
+// that keep red, route green and occupied yellow apart (and apart from the
+// track grey) for eyes that see red and green, or blue and yellow, poorly. "k"
+// still switches each between its standard and alternative values.
+inline constexpr std::array<std::string_view, 4> kPaletteNames{"original", "deuteranopia", "protanopia", "tritanopia"};
+bool IsPaletteName(std::string_view name);
+// Shows the screen in the named palette; false, and nothing changed, for a
+// name not in kPaletteNames.
+bool UsePalette(Screen& screen, std::string_view name);
 
 void InitScreen(Sim& sim);
 void LoadPalette(Sim& sim);

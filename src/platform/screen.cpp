@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/font.h"
 
@@ -67,6 +68,19 @@ void Screen::SetPaletteColour(int colour, int red, int green, int blue) {
   auto& entry = palette_[static_cast<std::size_t>(colour)];
   if (entry == value) return;
   entry = value;
+  changed_ = true;
+}
+
+Rgb Screen::Shown(int colour) const {
+  const Rgb& value = palette_[static_cast<std::size_t>(colour & 15)];
+  for (const Recolour& r : recolouring_) {
+    if (r.from == value) return r.to;
+  }
+  return value;
+}
+
+void Screen::SetRecolouring(std::vector<Recolour> recolouring) {
+  recolouring_ = std::move(recolouring);
   changed_ = true;
 }
 

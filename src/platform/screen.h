@@ -19,6 +19,14 @@ inline constexpr int kBlockSlots = 64;
 
 using Rgb = std::array<std::uint8_t, 3>;  // 0..63 per component
 
+// One palette value shown as another. The palette (and so the state, its dump
+// and the recording's checkpoints) keeps the simulation's own values; only what
+// reaches the eye changes, so a player may choose colours that suit their eyes.
+struct Recolour {
+  Rgb from;
+  Rgb to;
+};
+
 class Screen {
  public:
   Screen();
@@ -48,6 +56,9 @@ class Screen {
   std::uint8_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
   const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& Pixels() const { return pixels_; }
   const std::array<Rgb, 16>& Palette() const { return palette_; }
+  // What colour is shown as: its palette value through the recolouring.
+  Rgb Shown(int colour) const;
+  void SetRecolouring(std::vector<Recolour> recolouring);
   int BackgroundColour() const { return background_; }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
@@ -64,6 +75,7 @@ class Screen {
 
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<Rgb, 16> palette_{};
+  std::vector<Recolour> recolouring_;
   int colour_ = 15;
   int background_ = 0;
   int currentX_ = 0;

@@ -326,6 +326,10 @@ TEST_F(Hardening, CommandLineMistakesTakeOneLine) {
       {"--headless --script s.txt --seed 1 --seed 2", "--seed is given twice: '1' and '2'"},
       {"--headless --script s.txt --log a --log b", "--log is given twice: 'a' and 'b'"},
       {"--scale 2 --scale 3", "--scale is given twice: '2' and '3'"},
+      {"--headless --script s.txt --palette sepia",
+       "--palette needs one of original, deuteranopia, protanopia, tritanopia, not 'sepia'"},
+      {"--palette", "--palette needs one of original, deuteranopia, protanopia, tritanopia"},
+      {"--palette protanopia --palette tritanopia", "--palette is given twice: 'protanopia' and 'tritanopia'"},
       {"$'--\\033]0;x\\007'", "unknown option '--\\x1b]0;x\\x07'"},
   };
   std::ofstream(dir / "s.txt") << "wait 1\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "display/palette.h"
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
 #include "session/file_lock.h"
@@ -45,7 +46,7 @@ class RecordedInput final : public ScriptInput {
 }  // namespace
 
 int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath,
-                const std::string& recordPath, const std::string& version) {
+                const std::string& recordPath, const std::string& version, std::string_view palette) {
   std::string text;
   std::string why;
   if (!ReadScriptFile(scriptFile, text, why)) {
@@ -84,6 +85,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   const std::uint64_t runSeed = seed ? *seed : script->seed.value_or(1);
   const Millis start = script->start.value_or(kHeadlessStartClock);
   HeadlessPlatform io(runSeed, start);
+  UsePalette(io.screen, palette);
   Sim sim(io, logPath);
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();

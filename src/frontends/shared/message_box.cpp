@@ -294,7 +294,7 @@ void ConvertScreen(const Screen& screen, std::vector<std::uint32_t>& frame) {
   auto component = [](std::uint8_t c) { return (std::uint32_t{c} * 255 + 31) / 63; };
   std::array<std::uint32_t, 16> rgb{};
   for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const Rgb& p = screen.Palette()[i];
+    const Rgb p = screen.Shown(static_cast<int>(i));
     rgb[i] = 0xFF000000u | component(p[0]) << 16 | component(p[1]) << 8 | component(p[2]);
   }
   const auto& pixels = screen.Pixels();

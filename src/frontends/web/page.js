@@ -268,17 +268,65 @@ let messageUntil = 0;
 let ended = false;
 let planComplete = false;
 
+// --- Honest speed ---------------------------------------------------------------
+
+// When the machine cannot keep up, the status says what speed the clock
+// reaches: once it has stayed under SLOW_SHARE of the chosen speed for SLOW_MS.
+const SLOW_SHARE = 0.9;
+const SLOW_MS = 2000;
+const SPEED_WINDOW_MS = 1000;
+let speedSamples = [];
+let slowSince = 0;
+let reached = 0;  // the speed shown as reached, 0 while it keeps up
+
+function forgetSpeed() {
+  speedSamples = [];
+  slowSince = 0;
+  if (reached) {
+    reached = 0;
+    showStatus();
+  }
+}
+
+function noteClock(clock) {
+  const now = performance.now();
+  if (page.paused || page.boxOpen || document.hidden) {
+    forgetSpeed();
+    return;
+  }
+  speedSamples.push([now, clock]);
+  while (speedSamples.length > 2 && now - speedSamples[1][0] >= SPEED_WINDOW_MS) speedSamples.shift();
+  const first = speedSamples[0];
+  if (now - first[0] < SPEED_WINDOW_MS / 2) return;
+  const speed = (clock - first[1]) / (now - first[0]);
+  if (speed >= SLOW_SHARE * page.speed) {
+    slowSince = 0;
+    if (reached) {
+      reached = 0;
+      showStatus();
+    }
+    return;
+  }
+  if (!slowSince) slowSince = first[0];
+  if (now - slowSince >= SLOW_MS) {
+    reached = speed;
+    showStatus();
+  }
+}
+
 function say(text, seconds) {
   message = text;
   messageUntil = seconds ? performance.now() + seconds * 1000 : Infinity;
   showStatus();
 }
 
+function speedText(speed) { return speed >= 10 ? String(Math.round(speed)) : String(Math.round(speed * 10) / 10); }
+
 function showStatus() {
   const parts = [];
   if (planComplete) parts.push('plan complete');
   if (page.paused) parts.push('PAUZE');
-  parts.push('speed ' + page.speed + 'x');
+  parts.push('speed ' + page.speed + 'x' + (reached ? ' (reached: ' + speedText(reached) + 'x)' : ''));
   if (message && performance.now() < messageUntil) parts.unshift(message);
   statusText.textContent = parts.join('  |  ');
 }
@@ -305,24 +353,97 @@ function showMute() { soundButton.textContent = muted ? 'Unmute' : 'Mute'; }
 
 // --- Screen ---------------------------------------------------------------
 
-// The largest whole factor of device pixels that fits, centred on black.
+// As large as the stage allows, centred on black: a whole number of device
+// pixels for each screen pixel where that fills at least WHOLE_ENOUGH of the
+// size that fits, else the size that fits, drawn nearest-neighbour.
+const WHOLE_ENOUGH = 0.8;
+const play = document.getElementById('play');
+const keyRow = document.getElementById('keys');
+
+// The smallest step of CSS pixels that is a whole number of device pixels and
+// of layout's 64ths of a CSS pixel (1 at ratio 3, 4 at ratio 1.25).
+function alignment(ratio) {
+  for (let n = 1; n <= 64 * 16; n++) {
+    const device = (n / 64) * ratio;
+    if (Math.abs(device - Math.round(device)) < 1e-9) return n / 64;
+  }
+  return 1 / ratio;
+}
+
+function isStep(v, q) { return Math.abs(v / q - Math.round(v / q)) < 1e-9; }
+
 function layout() {
+  // A phone held sideways has the keys beside the screen, else below it.
+  play.classList.toggle('side', !keyRow.hidden && window.innerWidth > window.innerHeight && window.innerHeight < 600);
   const ratio = window.devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
-  const factor = Math.max(1, Math.floor(Math.min((room.width * ratio) / W, (room.height * ratio) / H)));
-  const width = (W * factor) / ratio;
-  const height = (H * factor) / ratio;
+  const fit = Math.max(0, Math.min((room.width * ratio) / W, (room.height * ratio) / H));  // device pixels
+  const whole = Math.floor(fit + 1e-9);
+  const factor = whole >= 1 && whole >= WHOLE_ENOUGH * fit ? whole : fit;
+  let width = Math.floor(W * factor + 1e-9) / ratio;
+  let height = Math.floor(H * factor + 1e-9) / ratio;
+  // Layout keeps sizes in 64ths of a CSS pixel. A whole factor whose size is
+  // not one of those (a third of a pixel at ratio 3) would come out scaled by
+  // a hair less, with a column here and there uneven; the canvas then takes
+  // the next size layout holds exactly and draws the enlarged picture itself,
+  // one of its pixels for each device pixel, black in the rest.
+  const q = alignment(ratio);
+  if (factor === whole && (!isStep(width, q) || !isStep(height, q))) {
+    width = Math.ceil(width / q - 1e-9) * q;
+    height = Math.ceil(height / q - 1e-9) * q;
+    setBacking(whole, Math.round(width * ratio), Math.round(height * ratio));
+  } else {
+    setBacking(1, W, H);
+  }
   canvas.style.width = width + 'px';
   canvas.style.height = height + 'px';
-  canvas.style.left = Math.max(0, Math.floor(((room.width - width) * ratio) / 2) / ratio) + 'px';
-  canvas.style.top = Math.max(0, Math.floor(((room.height - height) * ratio) / 2) / ratio) + 'px';
+  // Edges on device pixels, counted from the window's corner, at a place
+  // layout can hold exactly.
+  const left = Math.round((room.left + (room.width - width) / 2) / q) * q - room.left;
+  const top = Math.round((room.top + (room.height - height) / 2) / q) * q - room.top;
+  canvas.style.left = Math.max(0, left) + 'px';
+  canvas.style.top = Math.max(0, top) + 'px';
+}
+
+// What the program last presented, at 640 x 480, and how many canvas pixels
+// each of its pixels takes.
+const picture = document.createElement('canvas');
+picture.width = W;
+picture.height = H;
+const pictureContext = picture.getContext('2d', {alpha: false});
+let backing = 1;
+
+function draw() {
+  context.imageSmoothingEnabled = false;
+  if (backing > 1) {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+  }
+  context.drawImage(picture, 0, 0, W * backing, H * backing);
+}
+
+function setBacking(k, width, height) {
+  if (k === backing && width === canvas.width && height === canvas.height) return;
+  backing = k;
+  canvas.width = width;
+  canvas.height = height;
+  draw();
+}
+
+// A new pixel ratio (another display, the browser's zoom) need not resize the window.
+function watchRatio() {
+  const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', function() {
+    layout();
+    watchRatio();
+  }, {once: true});
 }
 
 function toggleFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen();
-  } else if (stage.requestFullscreen) {
-    stage.requestFullscreen().catch(function(e) { say('Full screen was refused: ' + e.message, 5); });
+  } else if (play.requestFullscreen) {
+    play.requestFullscreen().catch(function(e) { say('Full screen was refused: ' + e.message, 5); });
   }
 }
 
@@ -390,6 +511,7 @@ function onKeyDown(e) {
   }
   if (key === 'F7' || key === 'F8') {
     page.speed = stepSpeed(page.speed, key === 'F8');
+    forgetSpeed();
     save();
     showStatus();
     return;
@@ -414,9 +536,10 @@ function onKeyDown(e) {
 }
 
 function screenPoint(e) {
+  // The picture takes W x H screen pixels of backing canvas pixels each.
   const r = canvas.getBoundingClientRect();
-  const x = Math.floor(((e.clientX - r.left) * W) / r.width);
-  const y = Math.floor(((e.clientY - r.top) * H) / r.height);
+  const x = Math.floor(((e.clientX - r.left) * canvas.width) / (r.width * backing));
+  const y = Math.floor(((e.clientY - r.top) * canvas.height) / (r.height * backing));
   return [Math.min(W - 1, Math.max(0, x)), Math.min(H - 1, Math.max(0, y))];
 }
 
@@ -453,7 +576,51 @@ window.addEventListener('mousemove', function(e) {
 stage.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 window.addEventListener('keydown', onKeyDown, true);
 window.addEventListener('resize', layout);
+window.addEventListener('orientationchange', layout);
 document.addEventListener('fullscreenchange', layout);
+if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+watchRatio();
+
+// What touch.js needs to click: a point on the screen from the window's, and
+// the same press, release and move as the mouse gives.
+window.zolmerInput = {
+  point: function(clientX, clientY) { return screenPoint({clientX: clientX, clientY: clientY}); },
+  wake: startAudio,
+  move: function(x, y) { push(2, x, y, 0); },
+  press: function(bit, x, y) {
+    page.buttonsHeld |= bit;
+    push(3, bit, x, y);
+  },
+  release: function(bit, x, y) {
+    if (!(page.buttonsHeld & bit)) return;
+    page.buttonsHeld &= ~bit;
+    push(4, bit, x, y);
+  },
+};
+
+// --- Palette ----------------------------------------------------------------------
+
+const PALETTE_KEY = 'zolmer.palette';
+const paletteChoice = document.getElementById('palette');
+let paletteChosen = '';
+try {
+  paletteChosen = (local && local.getItem(PALETTE_KEY)) || '';
+} catch (e) {
+  paletteChosen = '';
+}
+if (params.has('palette')) paletteChosen = params.get('palette');
+if (![...paletteChoice.options].some(function(o) { return o.value === paletteChosen; })) paletteChosen = 'original';
+paletteChoice.value = paletteChosen;
+let paletteNew = paletteChosen;
+paletteChoice.addEventListener('change', function() {
+  paletteNew = paletteChoice.value;
+  try {
+    if (local) local.setItem(PALETTE_KEY, paletteNew);
+  } catch (e) {
+    say('The colours cannot be remembered in this browser: ' + e.message, 8);
+  }
+  canvas.focus();
+});
 
 // Hidden, the page gets no frames and the clock stands; it is not caught up
 // after, nor counted as time a box stood open. The session is stored then, as
@@ -559,9 +726,10 @@ const page = {
     away = false;
     return flags;
   },
-  present: function(
-      heap8,
-      at) { context.putImageData(new ImageData(new Uint8ClampedArray(heap8.buffer, at, W * H * 4), W, H), 0, 0); },
+  present: function(heap8, at) {
+    pictureContext.putImageData(new ImageData(new Uint8ClampedArray(heap8.buffer, at, W * H * 4), W, H), 0, 0);
+    draw();
+  },
   tone: function(frequency, seconds) {
     if (!audio || muted || audio.state !== 'running') return;
     // A stalled page must not pile up sound to play long after.
@@ -580,6 +748,7 @@ const page = {
   setBoxOpen: function(open) { page.boxOpen = Boolean(open); },
   hiddenMillis: function() { return hiddenMillis + (hiddenAt ? performance.now() - hiddenAt : 0); },
   record: function(fresh, clock, lastClock) {
+    noteClock(clock);
     session.text += fresh;
     session.endClock = clock;
     session.lastClock = lastClock;
@@ -590,6 +759,15 @@ const page = {
       showStatus();
     }
   },
+  progress: function(done, clock) {
+    say('Catching up with the stored session: ' + Math.floor(done * 100) + ' % (' + clockText(clock) + ')');
+  },
+  takePalette: function() {
+    const name = paletteNew;
+    paletteNew = '';
+    return name;
+  },
+  typing: function(on) { document.dispatchEvent(new CustomEvent('zolmer-typing', {detail: on})); },
   status: function(text) {
     // The driver clears its own notice when a resume is done; what the page
     // has to say about the stored session comes then.
@@ -627,6 +805,8 @@ window.zolmer = {
   dump: function() { return Module.UTF8ToString(Module._zolmer_dump()); },
   report: reportText,
   recording: recordingText,
+  // The picture as presented, 640 x 480 RGBA, whatever size the canvas has.
+  pixels: function() { return Array.from(pictureContext.getImageData(0, 0, W, H).data); },
   ended: function() { return ended; },
 };
 
@@ -667,10 +847,20 @@ async function start() {
   document.body.appendChild(program);
 }
 
-context.fillStyle = '#000';
-context.fillRect(0, 0, W, H);
+pictureContext.fillStyle = '#000';
+pictureContext.fillRect(0, 0, W, H);
+draw();
 layout();
 showMute();
 showStatus();
 start();
+
+// --- Offline ---------------------------------------------------------------------
+
+// The service worker keeps the page's files, so the page also opens with no
+// network and can be installed; served from a file or a plain-HTTP host other
+// than this machine, browsers have none, and the page works as before.
+if (navigator.serviceWorker && window.isSecureContext) {
+  navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('no offline copy: ' + e.message); });
+}
 })();

@@ -32,6 +32,16 @@ EM_JS(char*, zolmer_page_stored_recording, (), {
 });
 EM_JS(void, zolmer_page_record, (const char* fresh, double clock, double lastClock),
       { Module.page.record(UTF8ToString(fresh), clock, lastClock); });
+EM_JS(void, zolmer_page_progress, (double done, double clock), { Module.page.progress(done, clock); });
+EM_JS(char*, zolmer_page_take_palette, (), {
+  const name = Module.page.takePalette();
+  if (!name) return 0;
+  const size = lengthBytesUTF8(name) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(name, ptr, size);
+  return ptr;
+});
+EM_JS(void, zolmer_page_typing, (int typing), { Module.page.typing(Boolean(typing)); });
 EM_JS(void, zolmer_page_status, (const char* what), { Module.page.status(UTF8ToString(what)); });
 EM_JS(void, zolmer_page_plan_complete, (int complete), { Module.page.planComplete(complete); });
 EM_JS(void, zolmer_page_ended, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });

@@ -38,5 +38,11 @@ void zolmer_page_record(const char* fresh, double clock, double lastClock);
 void zolmer_page_status(const char* what);
 // 1 once the plan holds no line any more, 0 while it does.
 void zolmer_page_plan_complete(int complete);
+// How far a long catch-up has come (0 to 1) and the clock it stands at.
+void zolmer_page_progress(double done, double clock);
+// The palette the page chose since it was last asked (malloc'd), or null.
+char* zolmer_page_take_palette();
+// Whether a number is being typed, so the page shows its digit keys.
+void zolmer_page_typing(int typing);
 void zolmer_page_ended(int code, const char* why);
 }

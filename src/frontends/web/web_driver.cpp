@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "display/palette.h"
 #include "frame/main_loop.h"
 #include "frontends/shared/session_report.h"
 #include "frontends/web/page_calls.h"
@@ -93,6 +94,7 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
 
   zolmer_page_status("Resuming the stored session...");
   io.SetReplaying(true);
+  io.SetCatchUp(io.Clock(), endClock);
   // The runner says why it stopped on stderr; the player is shown it on the page.
   std::ostringstream why;
   std::streambuf* const console = std::cerr.rdbuf(why.rdbuf());
@@ -116,8 +118,25 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
     io.BeginPass();
     RunPass(sim);
   }
+  io.SetCatchUp(0, 0);
   zolmer_page_status("");
   return true;
+}
+
+// The palette the page chose, applied to what is shown.
+void TakePalette(WebPlatform& io) {
+  if (char* name = zolmer_page_take_palette(); name != nullptr) {
+    UsePalette(io.screen, name);
+    std::free(name);
+  }
+}
+
+// The page shows its digit keys while a typed number is taken.
+void ShowTyping(const Station& st, bool& shown) {
+  const bool typing = st.PlanNumberEntry == 1 || st.NumberChangeState == 2;
+  if (typing == shown) return;
+  shown = typing;
+  zolmer_page_typing(typing ? 1 : 0);
 }
 
 void Run() {
@@ -129,6 +148,7 @@ void Run() {
   g_sim = std::make_unique<Sim>(*g_io);
   WebPlatform& io = *g_io;
   Sim* sim = g_sim.get();
+  TakePalette(io);
   StartUp(*sim);
   if (io.ExitRequested()) {
     zolmer_page_ended(io.ExitCode(), "the simulation could not start");
@@ -169,7 +189,10 @@ void Run() {
   io.Rebase(zolmer_page_now(), 0);
   bool failureShown = false;
   std::uint64_t planWrites = ~std::uint64_t{0};
+  bool typing = false;
   while (!io.ExitRequested()) {
+    TakePalette(io);
+    ShowTyping(sim->st, typing);
     io.PresentIfChanged();
     const double now = zolmer_page_frame();
     if (!io.TakePageState(now)) continue;

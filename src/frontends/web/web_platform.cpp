@@ -35,6 +35,8 @@ BoxKey PageBoxKey(int code) {
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
 constexpr double kReplaySliceMillis = 50.0;
+// A catch-up shorter than this shows no progress.
+constexpr double kCatchUpQuietMillis = 500.0;
 
 // The page's time (ms) as the pacer's.
 Pacer::Time PageTime(double now) {
@@ -134,9 +136,19 @@ void WebPlatform::SetMouse(int x, int y, int buttons) {
 void WebPlatform::BeforePass() {
   if ((++replayPasses_ & 1023) == 0 && zolmer_page_now() > sliceEnd_) {
     PresentIfChanged();
+    if (catchUpTo_ > catchUpFrom_ && zolmer_page_now() - catchUpStarted_ > kCatchUpQuietMillis) {
+      const double done = static_cast<double>(Clock() - catchUpFrom_) / static_cast<double>(catchUpTo_ - catchUpFrom_);
+      zolmer_page_progress(std::clamp(done, 0.0, 1.0), static_cast<double>(Clock()));
+    }
     zolmer_page_frame();
     sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
   }
+}
+
+void WebPlatform::SetCatchUp(Millis from, Millis to) {
+  catchUpStarted_ = zolmer_page_now();
+  catchUpFrom_ = from;
+  catchUpTo_ = to;
 }
 
 std::string WebPlatform::ReadKey() {

@@ -50,6 +50,9 @@ class WebPlatform final : public Platform, public ScriptInput {
   // it, not from the page, and no tone sounds. Unpaced passes give the page a
   // frame now and then in BeforePass.
   void SetReplaying(bool replaying);
+  // A catch-up from clock `from` to `to`: once it has run for longer than
+  // half a second, the page is told how far it has come at each frame it gets.
+  void SetCatchUp(Millis from, Millis to);
   void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
   void QueueAnswer(int button, Millis ms) override { answers_.Push(button, ms); }
@@ -77,6 +80,9 @@ class WebPlatform final : public Platform, public ScriptInput {
   bool replaying_ = false;
   double sliceEnd_ = 0;
   unsigned replayPasses_ = 0;
+  double catchUpStarted_ = 0;
+  Millis catchUpFrom_ = 0;
+  Millis catchUpTo_ = 0;
   InputRecorder* recorder_ = nullptr;
 
   AnswerQueue answers_;

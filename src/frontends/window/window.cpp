@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "display/palette.h"
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
@@ -302,6 +303,7 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(io.Seed()));
   io.eventSource = eventSource;
   io.SetQuitQuestion(kQuitQuestion, kQuitButtons);
+  UsePalette(io.screen, options.palette);
   auto sim = std::make_unique<Sim>(io, logPath);
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());

@@ -23,6 +23,7 @@ struct WindowOptions {
   bool seedGiven = false;
   std::uint64_t seed = 0;
   bool verbose = false;
+  std::string palette = "original";  // one of kPaletteNames (display/palette.h)
   std::string logPath;
   std::string version;  // written into the header of a recording
 
