@@ -27,23 +27,34 @@ inline constexpr int kDigitScratchCount = 100;
 inline constexpr int kGlyphCodes = 23;
 
 // A table indexed by element number, 0 to Count; element numbers are ints
-// throughout, as the tables themselves hold them.
+// throughout, as the tables themselves hold them. Any access that could write
+// is counted, so that a step can tell that what it reads has not changed; a
+// step that only looks reads through a const Station.
 template <typename T, int Count>
-struct Indexed {
-  std::array<T, static_cast<std::size_t>(Count) + 1> v{};
+class Indexed {
+ public:
   T& operator[](int i) {
     assert(i >= 0 && i <= Count);
-    return v[static_cast<std::size_t>(i)];
+    ++writes_;
+    return v_[static_cast<std::size_t>(i)];
   }
   const T& operator[](int i) const {
     assert(i >= 0 && i <= Count);
-    return v[static_cast<std::size_t>(i)];
+    return v_[static_cast<std::size_t>(i)];
   }
+  std::uint64_t Writes() const { return writes_; }
   static constexpr int size() { return Count + 1; }
-  auto begin() { return v.begin(); }
-  auto end() { return v.end(); }
-  auto begin() const { return v.begin(); }
-  auto end() const { return v.end(); }
+  auto begin() {
+    ++writes_;
+    return v_.begin();
+  }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
+  std::uint64_t writes_ = 0;
 };
 
 inline constexpr Millis kNothingDue = std::numeric_limits<Millis>::max();
@@ -65,8 +76,10 @@ class DueTable {
   void Set(int i, Millis at) {
     assert(i >= 0 && i <= Count);
     v_[static_cast<std::size_t>(i)] = at;
+    ++writes_;
     if (i > 0 && Pending(at) && at < earliest_) earliest_ = at;
   }
+  std::uint64_t Writes() const { return writes_; }
   // A sweep at this clock finds nothing due: every time it could act on is at
   // or above the clock.
   bool NoneDue(Millis clock) const { return clock <= earliest_; }
@@ -89,6 +102,7 @@ class DueTable {
 
   void Clear() {
     v_.fill(0);
+    ++writes_;
     earliest_ = kNothingDue;
   }
   static constexpr int size() { return Count + 1; }
@@ -99,6 +113,7 @@ class DueTable {
   static bool Pending(Millis at) { return AnyNonZero ? at != 0 : at > 0; }
   std::array<Millis, static_cast<std::size_t>(Count) + 1> v_{};
   Millis earliest_ = kNothingDue;
+  std::uint64_t writes_ = 0;
 };
 
 template <typename T, int Count>
@@ -120,11 +135,14 @@ class CountedTable {
     T& slot = v_[static_cast<std::size_t>(i)];
     if (i > 0) positive_ += (value > 0 ? 1 : 0) - (slot > 0 ? 1 : 0);
     slot = value;
+    ++writes_;
   }
   int Positive() const { return positive_; }
+  std::uint64_t Writes() const { return writes_; }
   void Clear() {
     v_.fill(T{});
     positive_ = 0;
+    ++writes_;
   }
   static constexpr int size() { return Count + 1; }
   auto begin() const { return v_.begin(); }
@@ -133,6 +151,7 @@ class CountedTable {
  private:
   std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
   int positive_ = 0;
+  std::uint64_t writes_ = 0;
 };
 
 // A table that counts its writes, so a step can tell that it has not changed.
@@ -334,6 +353,9 @@ class Tracked {
 // added here and nowhere else.
 #define ZOLMER_WAKES(WORK, AT)                                                   \
   WORK(st.RouteRequestReady == 1 && st.RouteMode != 0)                           \
+  WORK(SignalsMayChange(st))                                                     \
+  WORK(DeparturesMayStart(st))                                                   \
+  WORK(EdgeTrafficMayMove(st))                                                   \
   WORK(st.RepairState == 1)                                                      \
   WORK(st.NoticeMode != 0)                                                       \
   WORK(st.MessageKind != 0)                                                      \
@@ -346,6 +368,19 @@ class Tracked {
   AT(st.CommState == 0 && st.CommDue > 0, st.CommDue)                            \
   AT(st.CommRinging == 1 && st.ActiveTab != kCommunicationsTab, st.CommNextRing) \
   AT(st.RepairState == 2 && st.RepairEndTime > 0, st.RepairEndTime)
+
+// What the steps that look at the whole layout (signals, departures, edge
+// traffic) read: every element and plan table, through their write counts,
+// and the few scalars they take. Such a step finds nothing new to do while
+// this is what it was when it last ran, as it would have written what it did.
+struct StepInputs {
+  std::uint64_t writes = std::numeric_limits<std::uint64_t>::max();
+  int simTime = -1;
+  int routeIndicationMode = -1;
+  int depot24 = -1;
+  int depot12 = -1;
+  bool operator==(const StepInputs&) const = default;
+};
 
 // The plan lines that may enter at an edge of the layout in this minute, in
 // line order, kept by the edge traffic step; valid while the plan's writes and
@@ -399,6 +434,10 @@ struct Station {
   // Not part of the state (never dumped): what the guarded steps keep to skip
   // work that cannot change anything.
   EntryCandidates EntryLines;
+  // What the layout steps read when they last ran.
+  StepInputs SignalsSeen;
+  StepInputs DeparturesSeen;
+  StepInputs EdgesSeen;
   // For tests: every guarded step runs as if its guard were open. Read only
   // through StepMayAct.
   bool GuardsForcedOpen = false;
@@ -408,6 +447,29 @@ struct Station {
 // forced open.
 inline bool StepMayAct(const Station& st, bool mayAct) {
   return mayAct || st.GuardsForcedOpen;
+}
+
+inline StepInputs InputsOf(const Station& st) {
+  std::uint64_t writes = 0;
+#define ZOLMER_ADD_WRITES(type, name, ...) writes += st.name.Writes();
+  ZOLMER_SECTION_FIELDS(ZOLMER_ADD_WRITES)
+  ZOLMER_SIGNAL_FIELDS(ZOLMER_ADD_WRITES)
+  ZOLMER_SWITCH_FIELDS(ZOLMER_ADD_WRITES)
+  ZOLMER_PLAN_FIELDS(ZOLMER_ADD_WRITES)
+#undef ZOLMER_ADD_WRITES
+  return {writes, st.SimTime, st.RouteIndicationMode, st.LastDepotNumber24, st.LastDepotNumber12};
+}
+
+// Only signals with a route recorded are looked at.
+inline bool SignalsMayChange(const Station& st) {
+  return st.SignalRouteState.Positive() > 0 && st.SignalsSeen != InputsOf(st);
+}
+// A train starts only over a signal that shows proceed.
+inline bool DeparturesMayStart(const Station& st) {
+  return st.SignalAspect.Positive() > 0 && st.DeparturesSeen != InputsOf(st);
+}
+inline bool EdgeTrafficMayMove(const Station& st) {
+  return st.EdgesSeen != InputsOf(st);
 }
 
 // One timed sweep of a due table, skipped while the clock (read now, as an
