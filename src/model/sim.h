@@ -1,6 +1,7 @@
 // The context every procedure gets: the station state and the platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/station.h"
@@ -21,6 +22,11 @@ class SwitchCommandWatch {
   ~SwitchCommandWatch() = default;
 };
 
+// How passes in which nothing can happen are got through: run one by one
+// (off), skipped (on), or run and compared with what skipping them gives,
+// which ends the program at the first difference (check).
+enum class SkipMode : std::uint8_t { kOn, kOff, kCheck };
+
 struct Sim {
   explicit Sim(Platform& platform, std::string log = kDefaultLogPath) : io(platform), logPath(std::move(log)) {}
   Station st;
@@ -34,6 +40,7 @@ struct Sim {
   // The latest log stamp written, in seconds, so that stamps never go back.
   int lastLogStamp = 0;
   SwitchCommandWatch* switchWatch = nullptr;
+  SkipMode skip = SkipMode::kOn;
 };
 
 }  // namespace zolmer

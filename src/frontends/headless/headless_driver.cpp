@@ -7,6 +7,7 @@
 
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
+#include "frontends/shared/skip_setting.h"
 #include "session/file_lock.h"
 #include "session/script.h"
 
@@ -15,6 +16,11 @@ namespace zolmer {
 int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed, const std::string& logPath) {
   std::string text;
   std::string why;
+  const std::optional<SkipMode> skip = SkipModeFromEnvironment(why);
+  if (!skip) {
+    std::cerr << "zolmer: " << why << '\n';
+    return 2;
+  }
   if (!ReadScriptFile(scriptFile, text, why)) {
     std::cerr << "zolmer: cannot read the script " << QuoteScriptText(scriptFile) << ": " << why << '\n';
     return 2;
@@ -50,6 +56,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   }
   HeadlessPlatform io(seed ? *seed : script->seed.value_or(1), script->start.value_or(kHeadlessStartClock));
   Sim sim(io, logPath);
+  sim.skip = *skip;
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
   return Shutdown(sim, RunScript(sim, io, *script));

@@ -35,6 +35,7 @@ class HeadlessPlatform : public Platform, public ScriptInput {
   int MouseButtons() override { return buttons_; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
 
+  bool MaySkip() const override { return keys_.empty(); }
   bool Unanswered() const override { return answers_.Unanswered(); }
   const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
 
