@@ -13,6 +13,8 @@
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
+#include "frame/skip.h"
+#include "frontends/shared/skip_setting.h"
 #include "frontends/window/sdl_platform.h"
 #include "model/event_log.h"
 #include "model/next_due.h"
@@ -176,13 +178,14 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
 }
 
 int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
-        const EventSource& eventSource) {
+        const EventSource& eventSource, SkipMode skip) {
   SdlPlatform io(options, session.seed, session.start);
   if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
   if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(io.Seed()));
   io.eventSource = eventSource;
   io.SetQuitQuestion(kQuitQuestion, kQuitButtons);
   auto sim = std::make_unique<Sim>(io, logPath);
+  sim->skip = skip;
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
   io.SetNextDue([&sim] { return NextDueClock(*sim); });
@@ -223,6 +226,11 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
     }
     RunPass(*sim);
     OfferStopAfterLogFailure(*sim);
+    // The rest of a batch that took no input goes by at once as far as
+    // nothing happens in it.
+    if (const Millis quiet = io.QuietPassesOwed(); quiet > 0 && !recorder.CheckpointWaiting()) {
+      io.PassesSkipped(SkipQuietPasses(*sim, io.Clock() + quiet));
+    }
   }
   recorder.End(io.Clock());
   return Shutdown(*sim, io.ExitCode());
@@ -233,6 +241,12 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
 int RunWindow(const WindowOptions& options, const EventSource& eventSource) {
   // A recording that cannot be replayed is said so before any window opens.
   const std::string logPath = options.logPath.empty() ? std::string(kDefaultLogPath) : options.logPath;
+  std::string err;
+  const std::optional<SkipMode> skip = SkipModeFromEnvironment(err);
+  if (!skip) {
+    std::fprintf(stderr, "zolmer: %s\n", err.c_str());
+    return 2;
+  }
   SessionStart session;
   if (const int status = PrepareSession(options, logPath, session); status != 0) return status;
   // Ctrl+C in the terminal keeps its usual meaning instead of becoming a quit event.
@@ -249,7 +263,7 @@ int RunWindow(const WindowOptions& options, const EventSource& eventSource) {
     SDL_Quit();
     return NoDisplay(("only the " + driver + " video driver is available").c_str());
   }
-  int status = Run(options, logPath, session, eventSource);
+  int status = Run(options, logPath, session, eventSource, *skip);
   SDL_Quit();
   return status;
 }
