@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "frame/skip.h"
 #include "frontends/web/page_calls.h"
 #include "frontends/web/web_platform.h"
 #include "model/state_dump.h"
@@ -110,6 +111,7 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
     io.BeforePass();
     io.BeginPass();
     RunPass(sim);
+    if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(sim, endClock);
   }
   zolmer_page_status("");
   return true;
@@ -170,6 +172,7 @@ void Run() {
     for (unsigned passes = 1; io.Clock() < target && !io.ExitRequested(); ++passes) {
       io.BeginPass();
       RunPass(*sim);
+      if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(*sim, target);
       if ((passes & 255) == 0 && zolmer_page_now() > budgetEnd) break;
     }
     feed.Flush(io, recorder);
