@@ -14,6 +14,7 @@ namespace zolmer {
 namespace {
 
 bool AnyButtonPushed(const Station& st) {
+  if (st.ButtonPressed.Writes() == st.ButtonsUpAfter) return false;
   for (int i = 1; i <= st.ButtonCount; ++i) {
     if (st.ButtonPressed[i] == 1) return true;
   }

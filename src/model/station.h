@@ -434,6 +434,8 @@ struct Station {
   // Not part of the state (never dumped): what the guarded steps keep to skip
   // work that cannot change anything.
   EntryCandidates EntryLines;
+  // The write count of ButtonPressed when every button was last found up.
+  std::uint64_t ButtonsUpAfter = std::numeric_limits<std::uint64_t>::max();
   // What the layout steps read when they last ran.
   StepInputs SignalsSeen;
   StepInputs DeparturesSeen;

@@ -30,6 +30,7 @@ class HeadlessPlatform : public Platform, public ScriptInput {
   void SetFallbackAnswer(bool on) { fallbackAnswer_ = on; }
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !keys_.empty(); }
   int MouseX() override { return mouseX_; }
   int MouseY() override { return mouseY_; }
   int MouseButtons() override { return buttons_; }

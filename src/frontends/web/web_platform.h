@@ -62,6 +62,7 @@ class WebPlatform final : public Platform, public ScriptInput {
   void BeforePass() override;
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !input_.keys.empty(); }
   int MouseX() override;
   int MouseY() override;
   int MouseButtons() override;

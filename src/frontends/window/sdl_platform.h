@@ -70,6 +70,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !input_.keys.empty(); }
   int MouseX() override { return input_.mouseX; }
   int MouseY() override { return input_.mouseY; }
   int MouseButtons() override { return input_.buttons; }
