@@ -26,6 +26,14 @@ inline constexpr int kCommLineCount = 10;
 inline constexpr int kDigitScratchCount = 100;
 inline constexpr int kGlyphCodes = 23;
 
+// Every write to a table of a Station, of any Station on this thread: a step
+// that reads only tables finds them as it last saw them while this stands
+// still. Kept per thread, so that runs on several threads do not share it.
+inline thread_local std::uint64_t tTableWrites = 0;
+inline void CountTableWrite() {
+  ++tTableWrites;
+}
+
 // A table indexed by element number, 0 to Count; element numbers are ints
 // throughout, as the tables themselves hold them. Any access that could write
 // is counted, so that a step can tell that what it reads has not changed; a
@@ -36,6 +44,7 @@ class Indexed {
   T& operator[](int i) {
     assert(i >= 0 && i <= Count);
     ++writes_;
+    CountTableWrite();
     return v_[static_cast<std::size_t>(i)];
   }
   const T& operator[](int i) const {
@@ -46,6 +55,7 @@ class Indexed {
   static constexpr int size() { return Count + 1; }
   auto begin() {
     ++writes_;
+    CountTableWrite();
     return v_.begin();
   }
   auto end() { return v_.end(); }
@@ -76,10 +86,9 @@ class DueTable {
   void Set(int i, Millis at) {
     assert(i >= 0 && i <= Count);
     v_[static_cast<std::size_t>(i)] = at;
-    ++writes_;
+    CountTableWrite();
     if (i > 0 && Pending(at) && at < earliest_) earliest_ = at;
   }
-  std::uint64_t Writes() const { return writes_; }
   // A sweep at this clock finds nothing due: every time it could act on is at
   // or above the clock.
   bool NoneDue(Millis clock) const { return clock <= earliest_; }
@@ -102,7 +111,7 @@ class DueTable {
 
   void Clear() {
     v_.fill(0);
-    ++writes_;
+    CountTableWrite();
     earliest_ = kNothingDue;
   }
   static constexpr int size() { return Count + 1; }
@@ -113,7 +122,6 @@ class DueTable {
   static bool Pending(Millis at) { return AnyNonZero ? at != 0 : at > 0; }
   std::array<Millis, static_cast<std::size_t>(Count) + 1> v_{};
   Millis earliest_ = kNothingDue;
-  std::uint64_t writes_ = 0;
 };
 
 template <typename T, int Count>
@@ -135,14 +143,13 @@ class CountedTable {
     T& slot = v_[static_cast<std::size_t>(i)];
     if (i > 0) positive_ += (value > 0 ? 1 : 0) - (slot > 0 ? 1 : 0);
     slot = value;
-    ++writes_;
+    CountTableWrite();
   }
   int Positive() const { return positive_; }
-  std::uint64_t Writes() const { return writes_; }
   void Clear() {
     v_.fill(T{});
     positive_ = 0;
-    ++writes_;
+    CountTableWrite();
   }
   static constexpr int size() { return Count + 1; }
   auto begin() const { return v_.begin(); }
@@ -151,38 +158,12 @@ class CountedTable {
  private:
   std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
   int positive_ = 0;
-  std::uint64_t writes_ = 0;
 };
 
-// A table that counts its writes, so a step can tell that it has not changed.
-// Any access that could write counts as one; a step that only looks reads it
-// through a const Station.
+// The plan's tables, whose write counts the edge traffic step keeps its
+// candidate lines by.
 template <typename T, int Count>
-class Tracked {
- public:
-  T& operator[](int i) {
-    assert(i >= 0 && i <= Count);
-    ++writes_;
-    return v_[static_cast<std::size_t>(i)];
-  }
-  const T& operator[](int i) const {
-    assert(i >= 0 && i <= Count);
-    return v_[static_cast<std::size_t>(i)];
-  }
-  std::uint64_t Writes() const { return writes_; }
-  static constexpr int size() { return Count + 1; }
-  auto begin() {
-    ++writes_;
-    return v_.begin();
-  }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
-
- private:
-  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
-  std::uint64_t writes_ = 0;
-};
+using Tracked = Indexed<T, Count>;
 
 // X(type, name, table) per field of one element; table is Indexed unless a
 // step guards on the field.
@@ -370,8 +351,8 @@ class Tracked {
   AT(st.RepairState == 2 && st.RepairEndTime > 0, st.RepairEndTime)
 
 // What the steps that look at the whole layout (signals, departures, edge
-// traffic) read: every element and plan table, through their write counts,
-// and the few scalars they take. Such a step finds nothing new to do while
+// traffic) read: the tables, through the count of writes to any of them, and
+// the few scalars they take. Such a step finds nothing new to do while
 // this is what it was when it last ran, as it would have written what it did.
 struct StepInputs {
   std::uint64_t writes = std::numeric_limits<std::uint64_t>::max();
@@ -452,14 +433,7 @@ inline bool StepMayAct(const Station& st, bool mayAct) {
 }
 
 inline StepInputs InputsOf(const Station& st) {
-  std::uint64_t writes = 0;
-#define ZOLMER_ADD_WRITES(type, name, ...) writes += st.name.Writes();
-  ZOLMER_SECTION_FIELDS(ZOLMER_ADD_WRITES)
-  ZOLMER_SIGNAL_FIELDS(ZOLMER_ADD_WRITES)
-  ZOLMER_SWITCH_FIELDS(ZOLMER_ADD_WRITES)
-  ZOLMER_PLAN_FIELDS(ZOLMER_ADD_WRITES)
-#undef ZOLMER_ADD_WRITES
-  return {writes, st.SimTime, st.RouteIndicationMode, st.LastDepotNumber24, st.LastDepotNumber12};
+  return {tTableWrites, st.SimTime, st.RouteIndicationMode, st.LastDepotNumber24, st.LastDepotNumber12};
 }
 
 // Only signals with a route recorded are looked at.
