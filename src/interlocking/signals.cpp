@@ -51,13 +51,10 @@ void Reveal(Sim& sim, const RouteRow& row, int to) {
 
 }  // namespace
 
-// Guard: only signals with a route recorded are looked at, and only after
-// something the sweep reads has changed since it last ran. It reads through a
-// const Station, so that its looking is not taken for a change.
-void UpdateSignals(Sim& sim) {
+// Reads through a const Station, so that its looking is not taken for a change.
+void SweepSignals(Sim& sim) {
   Station& st = sim.st;
   const Station& cst = st;
-  if (!StepMayAct(st, SignalsMayChange(st))) return;
   st.SignalsSeen = InputsOf(st);
   for (int g = 1; g <= kSignalCount; ++g) {
     if (cst.SignalRouteState[g] <= 0) continue;

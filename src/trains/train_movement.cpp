@@ -201,13 +201,10 @@ Millis ElementMillis(int speed) {
   return (kElementMillis * 140 + speed / 2) / speed;
 }
 
-// Guard: a train starts only over a signal that shows proceed, and only after
-// something the sweep reads has changed since it last ran; it looks through a
-// const Station.
-void DepartTrains(Sim& sim) {
+// Looks through a const Station, so that its looking is not taken for a change.
+void StartDepartures(Sim& sim) {
   Station& st = sim.st;
   const Station& cst = st;
-  if (!StepMayAct(st, DeparturesMayStart(st))) return;
   st.DeparturesSeen = InputsOf(st);
   for (int i = 1; i <= kSectionCount; ++i) {
     if (cst.SectionOccupancy[i] <= 0) continue;
@@ -232,7 +229,7 @@ void DepartTrains(Sim& sim) {
 // passed, so it is skipped while the clock, read just before it, has not
 // passed the earliest time of its table; a sweep that runs may make rows of a
 // later table due, and their writes lower that table's bound first.
-void ApplyDueTimes(Sim& sim) {
+void SweepDueTimes(Sim& sim) {
   Station& st = sim.st;
   SweepDue(st, st.SignalEndReleaseTime, sim.io.Clock(), [&](int g) {
     if (!Due(sim, st.SignalEndReleaseTime[g])) return;
@@ -281,12 +278,10 @@ void ApplyDueTimes(Sim& sim) {
   });
 }
 
-// Guard: nothing moves at the edges until something the step reads has
-// changed since it last ran; it looks through a const Station.
-void EdgeTraffic(Sim& sim) {
+// Looks through a const Station, so that its looking is not taken for a change.
+void MoveEdgeTraffic(Sim& sim) {
   Station& st = sim.st;
   const Station& cst = st;
-  if (!StepMayAct(st, EdgeTrafficMayMove(st))) return;
   st.EdgesSeen = InputsOf(st);
   EnterAtEdges(sim);
 
