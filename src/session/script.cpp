@@ -316,7 +316,7 @@ bool ScriptRunner::Pass() {
 // Passes skipped up to the clock limit; false when none could be.
 bool ScriptRunner::Skip(Millis limit) {
   if (sim_.skip == SkipMode::kOff || !input_.MaySkip()) return false;
-  if (skipStride_ > 0) limit = std::min<Millis>(limit, io_.Clock() + skipStride_ - sim_.st.PassCount % skipStride_);
+  if (skipStride_ > 0) limit = std::min(limit, (io_.Clock() / skipStride_ + 1) * skipStride_);
   if (SkipQuietPasses(sim_, limit) == 0) return false;
   if (afterPass_) afterPass_();
   return true;

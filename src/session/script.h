@@ -83,9 +83,9 @@ class ScriptRunner {
   // such a check could see but the clock and the pass count).
   ScriptRunner(Sim& sim, ScriptInput& input, const Script& script, std::function<void()> afterPass = {});
 
-  // Skips never go past a pass count that is a multiple of passes (0: no such
-  // bound), so that a check every so many passes meets the same passes.
-  void SkipStride(std::uint32_t passes) { skipStride_ = passes; }
+  // Skips never go past a clock that is a multiple of ms (0: no such bound),
+  // so that a check every so many milliseconds meets the same passes.
+  void SkipNotPast(Millis ms) { skipStride_ = ms; }
 
   // One command of the script; false when it cannot be carried out, with a
   // message on stderr. Once the program has ended, no further pass runs.
@@ -107,7 +107,7 @@ class ScriptRunner {
   const Script& script_;
   std::function<void()> afterPass_;
   int line_ = 0;
-  std::uint32_t skipStride_ = 0;
+  Millis skipStride_ = 0;
 };
 
 // Runs the parsed script on a started Sim; returns the exit status (2 with a

@@ -26,7 +26,7 @@ namespace {
 constexpr int kSeeds = 24;
 // A key, a hold or a release and the pass that reads it are two commands.
 constexpr std::size_t kCommands = 520;
-constexpr long kEvery = 2000;  // passes between comparisons
+constexpr Millis kEvery = 2000;  // clock between comparisons
 
 // The log without its start and end lines, which carry the computer's date.
 std::string LogEvents(const std::string& path) {
@@ -43,28 +43,31 @@ std::string LogEvents(const std::string& path) {
 }
 
 struct Snapshot {
-  std::uint32_t pass;
+  Millis clock;
   std::string state;
   std::string log;
 };
 
-// Plays the session into a fresh Sim and calls check every `every` passes
-// (0: never) and once at the end.
+// Plays the session into a fresh Sim and calls check after the first pass in
+// every `every` ms of the clock (0: never) and once at the end.
 template <typename Check>
 void Play(std::uint64_t seed, bool forcedOpen, SkipMode skip, std::size_t commands, Check check,
-          long every = kEvery) {
+          Millis every = kEvery) {
   HeadlessPlatform io(seed);
   io.SetFallbackAnswer(true);
   auto sim = std::make_unique<Sim>(io, testing::TempPath("ZOLMER.LOG"));
   sim->st.GuardsForcedOpen = forcedOpen;
   sim->skip = skip;
   StartUp(*sim);
-  const auto take = [&] { check(Snapshot{sim->st.PassCount, StateJson(*sim), LogEvents(sim->logPath)}); };
+  const auto take = [&] { check(Snapshot{io.Clock(), StateJson(*sim), LogEvents(sim->logPath)}); };
   const Script session = RandomSession(seed, commands, sim->st);
+  Millis stretch = io.Clock() / std::max<Millis>(every, 1);
   ScriptRunner runner(*sim, io, session, [&] {
-    if (every > 0 && sim->st.PassCount % every == 0) take();
+    if (every == 0 || io.Clock() / every == stretch) return;
+    stretch = io.Clock() / every;
+    take();
   });
-  if (every > 0) runner.SkipStride(static_cast<std::uint32_t>(every));
+  if (every > 0) runner.SkipNotPast(every);
   for (const ScriptCommand& c : session.commands) {
     if (!PlaySessionCommand(runner, io, c)) break;
   }
@@ -84,21 +87,22 @@ TEST_P(GuardEquivalence, ARandomSessionGivesTheSameLogAndStateWithEveryGuardOpen
   const SkipMode skip = std::get<1>(GetParam());
   std::vector<Snapshot> open;
   Play(seed, true, SkipMode::kOff, kCommands, [&](Snapshot s) { open.push_back(std::move(s)); });
+  ASSERT_GT(open.size(), 10U) << "compared along the way, not only at the end";
 
   std::size_t k = 0;
   bool same = true;
   Play(seed, false, skip, kCommands, [&](const Snapshot& s) {
     if (!same) return;
     if (k >= open.size()) {
-      ADD_FAILURE() << "the guarded run went on past pass " << open.back().pass;
+      ADD_FAILURE() << "the guarded run went on past clock " << open.back().clock;
       same = false;
       return;
     }
     const Snapshot& o = open[k++];
-    EXPECT_EQ(s.pass, o.pass);
-    EXPECT_EQ(s.log, o.log) << "log differs by pass " << s.pass;
-    EXPECT_EQ(s.state, o.state) << "state differs at pass " << s.pass;
-    same = s.pass == o.pass && s.log == o.log && s.state == o.state;
+    EXPECT_EQ(s.clock, o.clock);
+    EXPECT_EQ(s.log, o.log) << "log differs by clock " << s.clock;
+    EXPECT_EQ(s.state, o.state) << "state differs at clock " << s.clock;
+    same = s.clock == o.clock && s.log == o.log && s.state == o.state;
   });
   EXPECT_EQ(k, open.size()) << "the guarded run ended early";
 }
