@@ -102,8 +102,8 @@ TEST_F(RealWindow, RecordedSessionReplaysHeadlessAndInTheWindow) {
   EXPECT_NE(rec.find("\ncheckpoint "), std::string::npos) << rec;
   for (const char* skip : {"off", "on", "check"}) {
     SCOPED_TRACE(skip);
-    const std::string replay = "cd '" + dir.string() + "' && ZOLMER_SKIP=" + skip + " '" ZOLMER_BINARY
-                               "' --headless --script ZOLMER.REC --log headless.log 2>&1";
+    const std::string replay = "cd '" + dir.string() + "' && ZOLMER_SKIP=" + skip +
+                               " '" ZOLMER_BINARY "' --headless --script ZOLMER.REC --log headless.log 2>&1";
     ASSERT_EQ(std::system(replay.c_str()), 0);
     EXPECT_EQ(LogBody(ReadFile((dir / "headless.log").string())), LogBody(log));
   }

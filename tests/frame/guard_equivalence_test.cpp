@@ -124,8 +124,7 @@ TEST(GuardEquivalenceSessions, ReachRoutesSignalsTrainsAndPlanLines) {
   for (int seed = 1; seed <= kSeeds / 2; ++seed) {
     std::string log;
     Play(
-        static_cast<std::uint64_t>(seed), false, SkipMode::kOn, kCommands, [&](const Snapshot& s) { log = s.log; },
-        0);
+        static_cast<std::uint64_t>(seed), false, SkipMode::kOn, kCommands, [&](const Snapshot& s) { log = s.log; }, 0);
     for (const char* text : {"ingesteld van ", "kwam uit de stand stop.", " ging van spoor ", "PROCPLN: trein "}) {
       if (log.find(text) != std::string::npos) ++seedsReaching[text];
     }
