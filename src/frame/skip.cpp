@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "frame/main_loop.h"
 #include "model/next_due.h"
@@ -40,7 +41,8 @@ void RunAndCompare(Sim& sim, std::int64_t passes, bool draws) {
   const Millis from = io.Clock();
   Station skipped = sim.st;
   AsSkipped(skipped, passes);
-  const auto pixels = io.screen.Pixels();
+  // On the heap: the screen is too large for a small stack.
+  const std::vector<std::uint8_t> pixels(io.screen.Pixels().begin(), io.screen.Pixels().end());
   const auto palette = io.screen.Palette();
   const std::uint64_t logBytes = io.LogBytes();
   const std::uint64_t randomDraws = io.RandomDraws() + (draws ? static_cast<std::uint64_t>(passes) : 0);
@@ -48,7 +50,9 @@ void RunAndCompare(Sim& sim, std::int64_t passes, bool draws) {
   if (io.ExitRequested()) Differs(from, passes, "whether the program ends");
   if (io.Clock() != from + passes) Differs(from, passes, "the clock");
   if (io.RandomDraws() != randomDraws) Differs(from, passes, "the random draws");
-  if (io.screen.Pixels() != pixels || io.screen.Palette() != palette) Differs(from, passes, "the screen");
+  if (!std::equal(pixels.begin(), pixels.end(), io.screen.Pixels().begin()) || io.screen.Palette() != palette) {
+    Differs(from, passes, "the screen");
+  }
   if (io.LogBytes() != logBytes) Differs(from, passes, "the log");
   const std::string run = StateJson(sim);
   std::swap(sim.st, skipped);
