@@ -110,9 +110,8 @@ void ApplyColourScheme(Sim& sim) {
   SetScheme(sim, sim.st.ColourScheme == 1);
 }
 
-void BlinkStep(Sim& sim) {
+void ChangeBlinkPhase(Sim& sim) {
   Station& st = sim.st;
-  if (sim.io.Clock() <= st.BlinkDue) return;
   st.BlinkDue = sim.io.Clock() + kBlinkHalfPeriod;
   if (st.BlinkPhase == 0) {
     st.BlinkPhase = 1;

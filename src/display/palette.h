@@ -41,7 +41,13 @@ bool UsePalette(Screen& screen, std::string_view name);
 void InitScreen(Sim& sim);
 void LoadPalette(Sim& sim);
 void ApplyColourScheme(Sim& sim);
-void BlinkStep(Sim& sim);
+// The blink's change of phase, for when it is due.
+void ChangeBlinkPhase(Sim& sim);
+// Checked before the call: the blink changes phase once the clock has
+// passed its due time.
+inline void BlinkStep(Sim& sim) {
+  if (sim.io.Clock() > sim.st.BlinkDue) ChangeBlinkPhase(sim);
+}
 void ShowLabels(Sim& sim, bool on);
 
 }  // namespace zolmer

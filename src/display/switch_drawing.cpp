@@ -174,7 +174,7 @@ void DrawSwitch(Sim& sim, int w) {
 
 // Guards: each sweep acts only on rows whose time the clock has passed, so it
 // is skipped while the clock has not passed the earliest time of its table.
-void SwitchTimerStep(Sim& sim) {
+void SweepSwitchTimers(Sim& sim) {
   Station& st = sim.st;
   const Millis now = sim.io.Clock();
   SweepDue(st, st.SwitchMoveDue, now, [&](int w) {

@@ -85,8 +85,12 @@ void RunPass(Sim& sim) {
   }
 
   if (st.NoticeMode != 0) ShowNotice(sim);
-  st.LastKey = io.ReadKey();
-  if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
+  if (io.KeyWaiting()) {
+    st.LastKey = io.ReadKey();
+    if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
+  } else if (!st.LastKey.empty()) {
+    st.LastKey.clear();
+  }
   if (io.ExitRequested()) return;
   if (st.MessageKind != 0) ComposeMessage(sim);
   if (st.EditDialogRequest != 0) {
@@ -97,14 +101,19 @@ void RunPass(Sim& sim) {
 
   // A press is served once, on the first pass that sees it; both buttons
   // together serve nothing, and a new press needs a release first. Pushed
-  // buttons come up on the first pass with no button held.
+  // buttons come up on the first pass with no button held; only a write to
+  // the table can have pushed one since they were last all found up.
   if (io.MouseButtons() == 0) {
     st.MouseLatch = 0;
-    for (int i = 1; i <= st.ButtonCount; ++i) {
-      if (st.ButtonPressed[i] == 1) {
-        st.ButtonPressed[i] = 0;
-        DrawButton(sim, i);
+    const Station& cst = st;
+    if (StepMayAct(st, cst.ButtonPressed.Writes() != st.ButtonsUpAfter)) {
+      for (int i = 1; i <= st.ButtonCount; ++i) {
+        if (cst.ButtonPressed[i] == 1) {
+          st.ButtonPressed[i] = 0;
+          DrawButton(sim, i);
+        }
       }
+      st.ButtonsUpAfter = cst.ButtonPressed.Writes();
     }
   }
   if (io.MouseButtons() == 2 && st.MouseLatch == 0) {

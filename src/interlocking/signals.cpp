@@ -52,33 +52,33 @@ void Reveal(Sim& sim, const RouteRow& row, int to) {
 
 }  // namespace
 
-// Guard: only signals with a route recorded are looked at, so the sweep is
-// skipped while no signal has one.
-void UpdateSignals(Sim& sim) {
+// Reads through a const Station, so that its looking is not taken for a change.
+void SweepSignals(Sim& sim) {
   Station& st = sim.st;
-  if (!StepMayAct(st, st.SignalRouteState.Positive() > 0)) return;
+  const Station& cst = st;
+  st.SignalsSeen = InputsOf(st);
   for (int g = 1; g <= kSignalCount; ++g) {
-    if (st.SignalRouteState[g] <= 0) continue;
-    const int from = st.SignalRouteFrom[g];
-    const int to = st.SignalRouteTo[g];
+    if (cst.SignalRouteState[g] <= 0) continue;
+    const int from = cst.SignalRouteFrom[g];
+    const int to = cst.SignalRouteTo[g];
     const RouteRow* row = FindRoute(from, to);
-    if (row != nullptr && RouteInPlace(st, g, *row, to)) {
-      if (st.RouteIndicationMode == 1 &&
-          (st.SignalApproachLocked[g] == 0 || (st.SignalApproachLocked[g] == 1 && st.SignalReleaseTime[g] > 0))) {
+    if (row != nullptr && RouteInPlace(cst, g, *row, to)) {
+      if (cst.RouteIndicationMode == 1 &&
+          (cst.SignalApproachLocked[g] == 0 || (cst.SignalApproachLocked[g] == 1 && cst.SignalReleaseTime[g] > 0))) {
         Reveal(sim, *row, to);
       }
-      if (st.SignalAspect[g] == 0) {
+      if (cst.SignalAspect[g] == 0) {
         st.SectionAnnouncedNumber[to] =
-            st.SectionTrainNumber[from] != 0 ? st.SectionTrainNumber[from] : st.SectionAnnouncedNumber[from];
-        LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " kwam uit de stand stop.");
+            cst.SectionTrainNumber[from] != 0 ? cst.SectionTrainNumber[from] : cst.SectionAnnouncedNumber[from];
+        LogEvent(sim, kLogSignal, "nummer: " + std::to_string(cst.SignalNumber[g]) + " kwam uit de stand stop.");
         Tell(sim, {.kind = SimEventKind::SignalCleared, .item = g});
         st.SignalReleaseTime.Set(g, 0);
         st.SignalApproachLocked[g] = 1;
         st.SignalAspect.Set(g, 1);
         DrawSignal(sim, g);
       }
-    } else if (st.SignalAspect[g] == 1) {
-      LogEvent(sim, kLogSignal, "nummer: " + std::to_string(st.SignalNumber[g]) + " werd rood.");
+    } else if (cst.SignalAspect[g] == 1) {
+      LogEvent(sim, kLogSignal, "nummer: " + std::to_string(cst.SignalNumber[g]) + " werd rood.");
       Tell(sim, {.kind = SimEventKind::SignalStop, .item = g});
       st.SignalAspect.Set(g, 0);
       DrawSignal(sim, g);

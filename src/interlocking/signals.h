@@ -5,7 +5,13 @@
 
 namespace zolmer {
 
-void UpdateSignals(Sim& sim);
+// The sweep of UpdateSignals, for when its guard lets it run.
+void SweepSignals(Sim& sim);
+// Guard, before the call: only signals with a route recorded are looked at,
+// and only after something the sweep reads has changed since it last ran.
+inline void UpdateSignals(Sim& sim) {
+  if (StepMayAct(sim.st, SignalsMayChange(sim.st))) SweepSignals(sim);
+}
 
 // The repair and the choice of route indication need every signal at stop
 // with no route set from it; otherwise this rings the bell, posts the

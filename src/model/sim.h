@@ -1,6 +1,7 @@
 // The context every procedure gets: the station state and the platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/sim_events.h"
@@ -22,6 +23,11 @@ class SwitchCommandWatch {
   ~SwitchCommandWatch() = default;
 };
 
+// How passes in which nothing can happen are got through: run one by one
+// (off), skipped (on), or run and compared with what skipping them gives,
+// which ends the program at the first difference (check).
+enum class SkipMode : std::uint8_t { kOn, kOff, kCheck };
+
 struct Sim {
   explicit Sim(Platform& platform, std::string log = kDefaultLogPath) : io(platform), logPath(std::move(log)) {}
   Station st;
@@ -36,6 +42,7 @@ struct Sim {
   int lastLogStamp = 0;
   SwitchCommandWatch* switchWatch = nullptr;
   SimObserver* observer = nullptr;
+  SkipMode skip = SkipMode::kOn;
 };
 
 }  // namespace zolmer

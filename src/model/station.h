@@ -26,24 +26,45 @@ inline constexpr int kCommLineCount = 10;
 inline constexpr int kDigitScratchCount = 100;
 inline constexpr int kGlyphCodes = 23;
 
+// Every write to a table of a Station, of any Station on this thread: a step
+// that reads only tables finds them as it last saw them while this stands
+// still. Kept per thread, so that runs on several threads do not share it.
+inline thread_local std::uint64_t tTableWrites = 0;
+inline void CountTableWrite() {
+  ++tTableWrites;
+}
+
 // A table indexed by element number, 0 to Count; element numbers are ints
-// throughout, as the tables themselves hold them.
+// throughout, as the tables themselves hold them. Any access that could write
+// is counted, so that a step can tell that what it reads has not changed; a
+// step that only looks reads through a const Station.
 template <typename T, int Count>
-struct Indexed {
-  std::array<T, static_cast<std::size_t>(Count) + 1> v{};
+class Indexed {
+ public:
   T& operator[](int i) {
     assert(i >= 0 && i <= Count);
-    return v[static_cast<std::size_t>(i)];
+    ++writes_;
+    CountTableWrite();
+    return v_[static_cast<std::size_t>(i)];
   }
   const T& operator[](int i) const {
     assert(i >= 0 && i <= Count);
-    return v[static_cast<std::size_t>(i)];
+    return v_[static_cast<std::size_t>(i)];
   }
+  std::uint64_t Writes() const { return writes_; }
   static constexpr int size() { return Count + 1; }
-  auto begin() { return v.begin(); }
-  auto end() { return v.end(); }
-  auto begin() const { return v.begin(); }
-  auto end() const { return v.end(); }
+  auto begin() {
+    ++writes_;
+    CountTableWrite();
+    return v_.begin();
+  }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
+  std::uint64_t writes_ = 0;
 };
 
 inline constexpr Millis kNothingDue = std::numeric_limits<Millis>::max();
@@ -65,6 +86,7 @@ class DueTable {
   void Set(int i, Millis at) {
     assert(i >= 0 && i <= Count);
     v_[static_cast<std::size_t>(i)] = at;
+    CountTableWrite();
     if (i > 0 && Pending(at) && at < earliest_) earliest_ = at;
   }
   // A sweep at this clock finds nothing due: every time it could act on is at
@@ -89,6 +111,7 @@ class DueTable {
 
   void Clear() {
     v_.fill(0);
+    CountTableWrite();
     earliest_ = kNothingDue;
   }
   static constexpr int size() { return Count + 1; }
@@ -120,11 +143,13 @@ class CountedTable {
     T& slot = v_[static_cast<std::size_t>(i)];
     if (i > 0) positive_ += (value > 0 ? 1 : 0) - (slot > 0 ? 1 : 0);
     slot = value;
+    CountTableWrite();
   }
   int Positive() const { return positive_; }
   void Clear() {
     v_.fill(T{});
     positive_ = 0;
+    CountTableWrite();
   }
   static constexpr int size() { return Count + 1; }
   auto begin() const { return v_.begin(); }
@@ -135,35 +160,10 @@ class CountedTable {
   int positive_ = 0;
 };
 
-// A table that counts its writes, so a step can tell that it has not changed.
-// Any access that could write counts as one; a step that only looks reads it
-// through a const Station.
+// The plan's tables, whose write counts the edge traffic step keeps its
+// candidate lines by.
 template <typename T, int Count>
-class Tracked {
- public:
-  T& operator[](int i) {
-    assert(i >= 0 && i <= Count);
-    ++writes_;
-    return v_[static_cast<std::size_t>(i)];
-  }
-  const T& operator[](int i) const {
-    assert(i >= 0 && i <= Count);
-    return v_[static_cast<std::size_t>(i)];
-  }
-  std::uint64_t Writes() const { return writes_; }
-  static constexpr int size() { return Count + 1; }
-  auto begin() {
-    ++writes_;
-    return v_.begin();
-  }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
-
- private:
-  std::array<T, static_cast<std::size_t>(Count) + 1> v_{};
-  std::uint64_t writes_ = 0;
-};
+using Tracked = Indexed<T, Count>;
 
 // X(type, name, table) per field of one element; table is Indexed unless a
 // step guards on the field.
@@ -334,6 +334,9 @@ class Tracked {
 // added here and nowhere else.
 #define ZOLMER_WAKES(WORK, AT)                                                   \
   WORK(st.RouteRequestReady == 1 && st.RouteMode != 0)                           \
+  WORK(SignalsMayChange(st))                                                     \
+  WORK(DeparturesMayStart(st))                                                   \
+  WORK(EdgeTrafficMayMove(st))                                                   \
   WORK(st.RepairState == 1)                                                      \
   WORK(st.NoticeMode != 0)                                                       \
   WORK(st.MessageKind != 0)                                                      \
@@ -346,6 +349,19 @@ class Tracked {
   AT(st.CommState == 0 && st.CommDue > 0, st.CommDue)                            \
   AT(st.CommRinging == 1 && st.ActiveTab != kCommunicationsTab, st.CommNextRing) \
   AT(st.RepairState == 2 && st.RepairEndTime > 0, st.RepairEndTime)
+
+// What the steps that look at the whole layout (signals, departures, edge
+// traffic) read: the tables, through the count of writes to any of them, and
+// the few scalars they take. Such a step finds nothing new to do while
+// this is what it was when it last ran, as it would have written what it did.
+struct StepInputs {
+  std::uint64_t writes = std::numeric_limits<std::uint64_t>::max();
+  int simTime = -1;
+  int routeIndicationMode = -1;
+  int depot24 = -1;
+  int depot12 = -1;
+  bool operator==(const StepInputs&) const = default;
+};
 
 // The plan lines that may enter at an edge of the layout in this minute, in
 // line order, kept by the edge traffic step; valid while the plan's writes and
@@ -399,6 +415,12 @@ struct Station {
   // Not part of the state (never dumped): what the guarded steps keep to skip
   // work that cannot change anything.
   EntryCandidates EntryLines;
+  // The write count of ButtonPressed when every button was last found up.
+  std::uint64_t ButtonsUpAfter = std::numeric_limits<std::uint64_t>::max();
+  // What the layout steps read when they last ran.
+  StepInputs SignalsSeen;
+  StepInputs DeparturesSeen;
+  StepInputs EdgesSeen;
   // For tests: every guarded step runs as if its guard were open. Read only
   // through StepMayAct.
   bool GuardsForcedOpen = false;
@@ -408,6 +430,22 @@ struct Station {
 // forced open.
 inline bool StepMayAct(const Station& st, bool mayAct) {
   return mayAct || st.GuardsForcedOpen;
+}
+
+inline StepInputs InputsOf(const Station& st) {
+  return {tTableWrites, st.SimTime, st.RouteIndicationMode, st.LastDepotNumber24, st.LastDepotNumber12};
+}
+
+// Only signals with a route recorded are looked at.
+inline bool SignalsMayChange(const Station& st) {
+  return st.SignalRouteState.Positive() > 0 && st.SignalsSeen != InputsOf(st);
+}
+// A train starts only over a signal that shows proceed.
+inline bool DeparturesMayStart(const Station& st) {
+  return st.SignalAspect.Positive() > 0 && st.DeparturesSeen != InputsOf(st);
+}
+inline bool EdgeTrafficMayMove(const Station& st) {
+  return st.EdgesSeen != InputsOf(st);
 }
 
 // One timed sweep of a due table, skipped while the clock (read now, as an

@@ -159,6 +159,10 @@ void CommunicationsStep(Sim& sim) {
   }
 }
 
+std::int64_t DrawCallChances(Sim& sim, std::int64_t passes, bool keepAll) {
+  return sim.io.DrawWhileAtMost(kScheduleChance, kScheduleAbove, passes, keepAll);
+}
+
 void DrawCommunicationsTab(Sim& sim) {
   Station& st = sim.st;
   for (int l = 1; l <= kCommLineCount; ++l) {

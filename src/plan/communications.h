@@ -3,6 +3,7 @@
 // delivered when the tab is opened and confirmed with "  BEVESTIGEN  ".
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "model/shared_numbers.h"
@@ -17,6 +18,15 @@ inline constexpr std::string_view kPlanChangedBy = "Verkeersleider heeft procesp
 // Once per pass and once more after every clock second: ring again, announce,
 // deliver and schedule, in that order.
 void CommunicationsStep(Sim& sim);
+// While no call is scheduled (and none under way), every pass draws once
+// whether to schedule one.
+inline bool CallChanceDrawnEachPass(const Station& st) {
+  return st.CommState == 0 && st.CommDue == 0;
+}
+// The draws of up to `passes` such passes, stopping before the first that
+// schedules a call (its draw is kept for it); how many passes drew. With
+// keepAll every draw is kept, for passes that are then run.
+std::int64_t DrawCallChances(Sim& sim, std::int64_t passes, bool keepAll);
 void DrawCommunicationsTab(Sim& sim);
 // A left click on "  BEVESTIGEN  " while the tab is shown.
 void ConfirmCalls(Sim& sim);

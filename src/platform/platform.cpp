@@ -60,15 +60,49 @@ void Platform::Print(std::string_view text) {
   for (int i = 0; i < bells; ++i) Tone(kBellFrequency, kBellTicks);
 }
 
-int Platform::Random(int n) {
+std::uint64_t Platform::NextRaw() {
+  ++draws_;
+  if (ahead_.empty()) return random_();
+  const std::uint64_t value = ahead_.back();
+  ahead_.pop_back();
+  return value;
+}
+
+// taken, when given, gets the raw values the draw used.
+int Platform::Uniform(int n, std::vector<std::uint64_t>* taken) {
   if (n <= 1) return 0;
   // Rejection keeps every value equally likely and the sequence the same on
   // every standard library.
   const auto range = static_cast<std::uint64_t>(n);
   const std::uint64_t limit = random_.max() - random_.max() % range;
-  std::uint64_t value = random_();
-  while (value >= limit) value = random_();
+  std::uint64_t value = NextRaw();
+  if (taken != nullptr) taken->push_back(value);
+  while (value >= limit) {
+    value = NextRaw();
+    if (taken != nullptr) taken->push_back(value);
+  }
   return static_cast<int>(value % range);
+}
+
+int Platform::Random(int n) {
+  return Uniform(n, nullptr);
+}
+
+std::int64_t Platform::DrawWhileAtMost(int n, int above, std::int64_t most, bool keepAll) {
+  std::vector<std::uint64_t> taken;
+  std::vector<std::uint64_t> kept;
+  std::int64_t drawn = 0;
+  for (; drawn < most; ++drawn) {
+    taken.clear();
+    const int value = Uniform(n, &taken);
+    const bool stop = value > above;
+    if (stop || keepAll) kept.insert(kept.end(), taken.begin(), taken.end());
+    if (stop) break;
+  }
+  // Back in the order they came, the first on top.
+  draws_ -= kept.size();
+  ahead_.insert(ahead_.end(), kept.rbegin(), kept.rend());
+  return drawn;
 }
 
 std::string Platform::DateText() {
@@ -153,6 +187,7 @@ void Platform::WriteText(std::string_view text) {
   // After the first failure nothing more is written: lines that got through
   // later, once space came back, would hide the gap before them.
   if (fd_ < 0 || !fileError_.empty()) return;
+  logBytes_ += text.size();
   const off_t before = lseek(fd_, 0, SEEK_CUR);
   std::string err;
   if (!WriteAll(text, err)) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -61,6 +62,9 @@ class Platform {
 
   // "" when no key waits; one sign, or NUL and the scan code.
   virtual std::string ReadKey() = 0;
+  // Whether ReadKey would give a key, so a pass with none makes no string; a
+  // back end that cannot tell says yes.
+  virtual bool KeyWaiting() { return true; }
   virtual int MouseX() = 0;
   virtual int MouseY() = 0;
   virtual int MouseButtons() = 0;
@@ -72,6 +76,15 @@ class Platform {
   // Print at the text cursor; a bell sign rings.
   void Print(std::string_view text);
   int Random(int n);
+  // Draws Random(n) up to `most` times while each value is at most `above`,
+  // and returns how many were drawn. The first value above it is kept back
+  // for the Random(n) that would have drawn it, and so, with keepAll, is every
+  // value: the sequence is then as if nothing had been drawn.
+  std::int64_t DrawWhileAtMost(int n, int above, std::int64_t most, bool keepAll = false);
+  // How many raw values the sequence has handed out, kept-back ones not counted.
+  std::uint64_t RandomDraws() const { return draws_; }
+  // Bytes written to the log so far.
+  std::uint64_t LogBytes() const { return logBytes_; }
 
   virtual std::string DateText();
   virtual std::string TimeText();
@@ -108,7 +121,14 @@ class Platform {
 
  private:
   Millis clock_;
+  std::uint64_t NextRaw();
+  int Uniform(int n, std::vector<std::uint64_t>* taken);
+
   std::mt19937_64 random_;
+  // Raw values drawn ahead and kept back, the next one last.
+  std::vector<std::uint64_t> ahead_;
+  std::uint64_t draws_ = 0;
+  std::uint64_t logBytes_ = 0;
   int fd_ = -1;
   std::string fileError_;
   bool exitRequested_ = false;

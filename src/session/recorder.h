@@ -59,6 +59,9 @@ class Recorder final : public InputRecorder {
   void End(Millis clock);
 
   bool Active() const { return fd_ >= 0; }
+  // The next pass it is told of writes a checkpoint (the minute has turned),
+  // so that pass must not be skipped.
+  bool CheckpointWaiting() const { return fd_ >= 0 && sim_ != nullptr && sim_->st.SimTime != lastMinute_; }
   // The clock the recording has reached: the pass of its last input.
   Millis LastClock() const { return lastClock_; }
   const std::string& Path() const { return path_; }

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "frame/main_loop.h"
+#include "frame/skip.h"
 #include "model/state_dump.h"
 #include "model/state_hash.h"
 #include "session/png_writer.h"
@@ -312,6 +313,15 @@ bool ScriptRunner::Pass() {
   return !io_.ExitRequested();
 }
 
+// Passes skipped up to the clock limit; false when none could be.
+bool ScriptRunner::Skip(Millis limit) {
+  if (sim_.skip == SkipMode::kOff || !input_.MaySkip()) return false;
+  if (skipStride_ > 0) limit = std::min(limit, (io_.Clock() / skipStride_ + 1) * skipStride_);
+  if (SkipQuietPasses(sim_, limit) == 0) return false;
+  if (afterPass_) afterPass_();
+  return true;
+}
+
 bool ScriptRunner::Click(int x, int y, int buttons) {
   input_.SetMouse(x, y, buttons);
   if (!Pass()) return !input_.Unanswered();
@@ -327,6 +337,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
     case ScriptOp::Wait: {
       const Millis target = io_.Clock() + cmd.a;
       while (io_.Clock() < target) {
+        if (Skip(target)) continue;
         if (!Pass()) return !input_.Unanswered();
       }
       return true;
@@ -341,6 +352,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         if (io_.Clock() >= limit)
           return Fail("the simulated time did not reach " + FormatTime(target) + " within " +
                       std::to_string(kUntilCapHours) + " hours");
+        if (Skip(limit)) continue;
         if (!Pass()) return !input_.Unanswered();
       }
       return true;

@@ -79,8 +79,13 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
 class ScriptRunner {
  public:
   // afterPass (may be empty) runs after every pass, for checks that watch
-  // each pass.
+  // each pass, and once after passes skipped together (which change nothing
+  // such a check could see but the clock and the pass count).
   ScriptRunner(Sim& sim, ScriptInput& input, const Script& script, std::function<void()> afterPass = {});
+
+  // Skips never go past a clock that is a multiple of ms (0: no such bound),
+  // so that a check every so many milliseconds meets the same passes.
+  void SkipNotPast(Millis ms) { skipStride_ = ms; }
 
   // One command of the script; false when it cannot be carried out, with a
   // message on stderr. Once the program has ended, no further pass runs.
@@ -92,6 +97,7 @@ class ScriptRunner {
  private:
   bool Fail(const std::string& what);
   bool Pass();
+  bool Skip(Millis limit);
   bool Click(int x, int y, int buttons);
   const char* Overwrites(const std::string& path) const;
 
@@ -101,6 +107,7 @@ class ScriptRunner {
   const Script& script_;
   std::function<void()> afterPass_;
   int line_ = 0;
+  Millis skipStride_ = 0;
 };
 
 // Runs the parsed script on a started Sim; returns the exit status (2 with a

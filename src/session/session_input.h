@@ -22,6 +22,10 @@ class ScriptInput {
   virtual bool Unanswered() const = 0;
   virtual const std::string& LastBoxText() const = 0;
   virtual void BeforePass() {}
+  // Whether passes may be skipped now: no key waits, and nothing paced or
+  // judged pass by pass stands in the way. BeforePass does not run for
+  // skipped passes.
+  virtual bool MaySkip() const { return false; }
 };
 
 // Where a back end reports the input its passes take.

@@ -103,12 +103,13 @@ int EntryOf(int from) {
   return -1;
 }
 
-// Reads the plan through a const Station, so its write counts stay unchanged.
+// Looks through a const Station, so the write counts stay unchanged until it
+// enters a train.
 void TryEntry(Sim& sim, int i, const Entry& e) {
   Station& st = sim.st;
   const Station& plan = st;
-  if (!(plan.PlanStartTime[i] - 1 < st.SimTime) || st.SectionOccupancy[e.placed] != 0) return;
-  if (st.SectionRouteLock[e.locked] != 0) return;
+  if (!(plan.PlanStartTime[i] - 1 < st.SimTime) || plan.SectionOccupancy[e.placed] != 0) return;
+  if (plan.SectionRouteLock[e.locked] != 0) return;
   int* lastDepot = e.from == 24 ? &st.LastDepotNumber24 : e.from == 12 ? &st.LastDepotNumber12 : nullptr;
   if (e.announced ? plan.PlanAction[i] != 4 : plan.PlanTrainNumber[i] == *lastDepot) return;
 
@@ -226,25 +227,25 @@ Millis ElementMillis(int speed) {
   return (kElementMillis * 140 + speed / 2) / speed;
 }
 
-// Guard: a train starts only over a signal that shows proceed, so the sweep is
-// skipped while no signal does.
-void DepartTrains(Sim& sim) {
+// Looks through a const Station, so that its looking is not taken for a change.
+void StartDepartures(Sim& sim) {
   Station& st = sim.st;
-  if (!StepMayAct(st, st.SignalAspect.Positive() > 0)) return;
+  const Station& cst = st;
+  st.DeparturesSeen = InputsOf(st);
   for (int i = 1; i <= kSectionCount; ++i) {
-    if (st.SectionOccupancy[i] <= 0) continue;
-    if (st.SectionDepartureTime[i] > 0 && st.SectionDepartureTime[i] > st.SimTime) continue;
-    const int right = st.SectionRightSignal[i];
-    if (CanStartFrom(st, right)) {
+    if (cst.SectionOccupancy[i] <= 0) continue;
+    if (cst.SectionDepartureTime[i] > 0 && cst.SectionDepartureTime[i] > cst.SimTime) continue;
+    const int right = cst.SectionRightSignal[i];
+    if (CanStartFrom(cst, right)) {
       StartTrain(sim, right, true);
       EmptyElements(st, right);
       // A single unit cannot also leave the other way.
-      if (st.SectionOccupancy[i] == 1) EmptyElements(st, st.SectionLeftSignal[i]);
+      if (cst.SectionOccupancy[i] == 1) EmptyElements(st, cst.SectionLeftSignal[i]);
     }
-    const int left = st.SectionLeftSignal[i];
-    if (CanStartFrom(st, left)) {
+    const int left = cst.SectionLeftSignal[i];
+    if (CanStartFrom(cst, left)) {
       StartTrain(sim, left, false);
-      if (st.SectionOccupancy[i] == 1) EmptyElements(st, st.SectionRightSignal[i]);
+      if (cst.SectionOccupancy[i] == 1) EmptyElements(st, cst.SectionRightSignal[i]);
       EmptyElements(st, left);
     }
   }
@@ -254,7 +255,7 @@ void DepartTrains(Sim& sim) {
 // passed, so it is skipped while the clock, read just before it, has not
 // passed the earliest time of its table; a sweep that runs may make rows of a
 // later table due, and their writes lower that table's bound first.
-void ApplyDueTimes(Sim& sim) {
+void SweepDueTimes(Sim& sim) {
   Station& st = sim.st;
   SweepDue(st, st.SignalEndReleaseTime, sim.io.Clock(), [&](int g) {
     if (!Due(sim, st.SignalEndReleaseTime[g])) return;
@@ -305,26 +306,29 @@ void ApplyDueTimes(Sim& sim) {
   });
 }
 
-void EdgeTraffic(Sim& sim) {
+// Looks through a const Station, so that its looking is not taken for a change.
+void MoveEdgeTraffic(Sim& sim) {
   Station& st = sim.st;
+  const Station& cst = st;
+  st.EdgesSeen = InputsOf(st);
   EnterAtEdges(sim);
 
   const Millis now = sim.io.Clock();
-  if (RunReady(st, 9, 3) && st.SwitchOccupancy[1] == 0) {
+  if (RunReady(st, 9, 3) && cst.SwitchOccupancy[1] == 0) {
     st.SectionEnterDue.Set(3, now + 10000);
     st.SectionLeaveDue.Set(9, now + 15000 + sim.io.Random(10000));
     st.SectionLeaveDue.Set(3, now + 25000 + sim.io.Random(5000));
     st.SectionTrainNumber[3] = st.SectionTrainNumber[9];
     DrawTrainNumber(sim, 3);
   }
-  if (RunReady(st, 6, 1) && st.SwitchOccupancy[13] == 0) {
+  if (RunReady(st, 6, 1) && cst.SwitchOccupancy[13] == 0) {
     st.SectionEnterDue.Set(1, now + 10000);
     st.SectionLeaveDue.Set(6, now + 15000);
     st.SectionLeaveDue.Set(1, now + 25000);
     st.SectionTrainNumber[1] = st.SectionTrainNumber[6];
     DrawTrainNumber(sim, 1);
   }
-  if (RunReady(st, 46, 47) && st.SwitchOccupancy[74] == 0) {
+  if (RunReady(st, 46, 47) && cst.SwitchOccupancy[74] == 0) {
     st.SectionEnterDue.Set(47, now + 20000);
     st.SectionLeaveDue.Set(46, now + 25000);
     st.SectionTrainNumber[47] = st.SectionTrainNumber[46];

@@ -7,6 +7,7 @@
 
 #include "display/palette.h"
 #include "display/screen_probe.h"
+#include "model/next_due.h"
 #include "support/test_sim.h"
 
 namespace zolmer {
@@ -208,6 +209,29 @@ TEST(SwitchTimerStep, AMovementCommandedBackKeepsItsDueTime) {
   t.Passes(1);
   EXPECT_EQ(st.SwitchActualPosition[w], 1);
   EXPECT_EQ(st.SwitchMoveDue[w], 0);
+}
+
+// The due time a movement commanded back leaves behind is no longer due for
+// anything: the sweep must not run for it in every pass from then on, and the
+// station sleeps again until its next own time.
+TEST(SwitchTimerStep, AMovementCommandedBackLeavesNoSweepDueEveryPass) {
+  constexpr int w = 1;
+  TestSim t;
+  Station& st = t.st();
+  t.io->QueueKey("a");  // throws switch "21a" by hand
+  t.Passes(1);
+  ASSERT_NE(st.SwitchPosition[w], st.SwitchActualPosition[w]);
+  const Millis due = st.SwitchMoveDue[w];
+  ASSERT_GT(due, t.io->Clock());
+  t.Passes(100);
+  t.io->QueueKey("a");  // and back before it got there
+  t.Passes(1);
+  ASSERT_EQ(st.SwitchPosition[w], st.SwitchActualPosition[w]);
+  t.Passes(static_cast<int>(due - t.io->Clock()) + 10);
+  ASSERT_EQ(st.SwitchMoveDue[w], due);
+  EXPECT_EQ(st.SwitchMoveDue.Earliest(), kNothingDue);
+  t.Passes(2);
+  EXPECT_GT(NextDueClock(*t.sim), t.io->Clock() + 1);
 }
 
 TEST(SwitchTimerStep, TimeLockRunsOutAndTheSwitchLightReturns) {

@@ -142,6 +142,25 @@ TEST_F(HeadlessRun, BadCommandLinesAndLogPaths) {
   EXPECT_TRUE(fs::exists(dir / "other.log"));
 }
 
+// However quiet passes are got through, a run ends in the same state; a
+// mode that is none of the three is refused before anything is written.
+TEST_F(HeadlessRun, SkipModesGiveTheSameRunAndABadOneIsRefused) {
+  const std::string script = "until 15:20\nkey F1\nsection 7\nsection 13\nwait 90000\ndump ";
+  for (const std::string mode : {"off", "on", "check"}) {
+    std::ofstream(dir / "s.txt") << script << mode << ".json\n";
+    const Outcome run = Command("ZOLMER_SKIP=" + mode + " '" ZOLMER_BINARY "' --headless --script s.txt");
+    EXPECT_EQ(run.status, 0) << mode << run.output;
+  }
+  EXPECT_EQ(ReadFile((dir / "on.json").string()), ReadFile((dir / "off.json").string()));
+  EXPECT_EQ(ReadFile((dir / "check.json").string()), ReadFile((dir / "off.json").string()));
+  fs::remove(dir / "ZOLMER.LOG");
+  const Outcome bad = Command("ZOLMER_SKIP=fast '" ZOLMER_BINARY "' --headless --script s.txt");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("zolmer: ZOLMER_SKIP must be on, off or check, not 'fast'"), std::string::npos)
+      << bad.output;
+  EXPECT_FALSE(fs::exists(dir / "ZOLMER.LOG"));
+}
+
 TEST_F(HeadlessRun, WindowWithoutADisplaySaysSo) {
   const Outcome run = Command("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZOLMER_BINARY "' --mute");
   EXPECT_EQ(run.status, 1) << run.output;

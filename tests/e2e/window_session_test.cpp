@@ -1,6 +1,7 @@
 // The real window under a virtual X display, driven by synthetic X input: the
-// session it records replays headless to the same log, and plays back in the
-// window with --replay before the operator takes over.
+// session it records replays headless to the same log and checkpoints, with
+// quiet passes skipped or not, and plays back in the window with --replay
+// before the operator takes over.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,10 +97,16 @@ TEST_F(RealWindow, RecordedSessionReplaysHeadlessAndInTheWindow) {
   EXPECT_NE(log.find("RIJWEG : ingesteld van 26 naar 7"), std::string::npos) << log;
   fs::copy_file(dir / "ZOLMER.LOG", dir / "window.log");
 
-  const std::string replay =
-      "cd '" + dir.string() + "' && '" ZOLMER_BINARY "' --headless --script ZOLMER.REC --log headless.log 2>&1";
-  ASSERT_EQ(std::system(replay.c_str()), 0);
-  EXPECT_EQ(LogBody(ReadFile((dir / "headless.log").string())), LogBody(log));
+  // The window skipped the quiet passes of its batches; the recording's
+  // checkpoints hold replayed with every pass run, skipping, and checked.
+  EXPECT_NE(rec.find("\ncheckpoint "), std::string::npos) << rec;
+  for (const char* skip : {"off", "on", "check"}) {
+    SCOPED_TRACE(skip);
+    const std::string replay = "cd '" + dir.string() + "' && ZOLMER_SKIP=" + skip +
+                               " '" ZOLMER_BINARY "' --headless --script ZOLMER.REC --log headless.log 2>&1";
+    ASSERT_EQ(std::system(replay.c_str()), 0);
+    EXPECT_EQ(LogBody(ReadFile((dir / "headless.log").string())), LogBody(log));
+  }
 
   // Played back in the window, the recording stops before its quit question;
   // then the operator's End and "Ja" end the session, recorded after the

@@ -1,8 +1,8 @@
 // The scenarios reach what random sessions do not (time locks, the repair,
 // edit dialogs, notices), so they guard the guards too: each runs with every
-// guard forced open and as usual to the same log and state, and no pass acts
-// before the clock the window would sleep until after a pass that left the
-// screen as it was. A long scenario is forced open in parts of its simulated
+// guard forced open and as usual (skipping quiet passes) to the same log and
+// state, and no pass acts before the clock NextDueClock gave after the pass
+// before it. A long scenario is forced open in parts of its simulated
 // time, one test each, so that they run side by side: a pass that skips what
 // it should have done differs from the usual run in the part that holds it.
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ std::string UndatedLog(const std::string& text) {
 
 // A headless platform that judges every pass the window would have slept
 // through: one with no new input whose clock is below what NextDueClock said
-// after the pass before it may neither draw nor write.
+// after the pass before it may neither draw nor write, whatever that pass did.
 class SleepWatch : public HeadlessPlatform {
  public:
   void QueueKey(std::string key) override {
@@ -103,7 +103,7 @@ class SleepWatch : public HeadlessPlatform {
       if (asleep_ && acted && firstWrongPass_ == 0) firstWrongPass_ = Clock();
       // A key still queued is input the window would wake for.
       // The window looks again at the next pass while the screen changes.
-      asleep_ = !acted && !inputGiven_ && keysWaiting_ == 0 && Clock() + kPassMillis < NextDueClock(*sim);
+      asleep_ = !inputGiven_ && keysWaiting_ == 0 && Clock() + kPassMillis < NextDueClock(*sim);
     }
     inputGiven_ = false;
     writtenBefore_ = written_;
@@ -155,6 +155,8 @@ ScenarioOutcome RunScenario(const std::string& name, long long openFrom, long lo
     io.judgeSleep = judgeSleep;
     Sim sim(io, (dir / "ZOLMER.LOG").string());
     sim.st.GuardsForcedOpen = openFrom == 0;
+    // The passes judged are every one, none skipped.
+    if (judgeSleep) sim.skip = SkipMode::kOff;
     StartUp(sim);
     io.sim = &sim;
     RunScript(sim, io, *script);

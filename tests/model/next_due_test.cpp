@@ -21,18 +21,23 @@ TEST(NextDueClock, IsThePassAfterTheEarliestDueTimeOrTheNextPassWhenWorkWaits) {
   const Millis now = t.io->Clock();
   EXPECT_LE(NextDueClock(*t.sim), std::min(st.BlinkDue, st.NextSecondDue) + 1);
 
-  st.SwitchLockUntil.Set(5, now + 2);
-  EXPECT_EQ(NextDueClock(*t.sim), now + 3);
+  // A table written is looked at by the layout steps in the next pass; after
+  // that only its due time wakes.
+  st.SwitchLockUntil.Set(5, now + 3);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+  t.Passes(1);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 4);
   // A time the clock jumped past (a tone within a pass) is acted on next pass.
   st.SectionLeaveDue.Set(7, now - 10);
-  EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 2);
   st.SectionLeaveDue.Set(7, 0);
-  SweepDue(st, st.SectionLeaveDue, now, [](int) {});  // makes the bound exact again
-  EXPECT_EQ(NextDueClock(*t.sim), now + 3);
+  SweepDue(st, st.SectionLeaveDue, now + 1, [](int) {});  // makes the bound exact again
+  t.Passes(1);
+  EXPECT_EQ(NextDueClock(*t.sim), now + 4);
 
   st.RouteRequestReady = 1;
   st.RouteMode = 1;
-  EXPECT_EQ(NextDueClock(*t.sim), now + 1);
+  EXPECT_EQ(NextDueClock(*t.sim), t.io->Clock() + 1);
 }
 
 // Work a step finds in the next pass wakes that pass, whatever the screen did.

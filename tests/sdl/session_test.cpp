@@ -1024,11 +1024,9 @@ TEST_F(WindowSession, RewindNeverGoesBeforeTheStart) {
       .When(paused, SDLK_PAUSE)
       .Key(5000, SDLK_END)
       .Answer("j");
-  Millis begin = -1;
   std::vector<Millis> pausedAt;
   ASSERT_EQ(RunWindow(options,
                       [&](const Platform& io, bool boxOpen) {
-                        if (begin < 0) begin = io.Clock();
                         const auto& sdl = dynamic_cast<const SdlPlatform&>(io);
                         if (sdl.Paused() && sdl.Source() == InputSource::kOperator) pausedAt.push_back(io.Clock());
                         plan(io, boxOpen);
@@ -1036,8 +1034,13 @@ TEST_F(WindowSession, RewindNeverGoesBeforeTheStart) {
             0);
   ASSERT_TRUE(plan.Done());
   ASSERT_FALSE(pausedAt.empty());
-  for (const Millis at : pausedAt) EXPECT_EQ(at, begin);
   const std::string rec = ReadFile(dir / "ZOLMER.REC");
+  // The start is the recording's own, which the first look at the window
+  // may already be a few passes past.
+  std::string err;
+  const std::optional<Script> parsed = ParseScript("ZOLMER.REC", rec, err, true);
+  ASSERT_TRUE(parsed && parsed->start) << err;
+  for (const Millis at : pausedAt) EXPECT_EQ(at, *parsed->start);
   EXPECT_EQ(rec.find("\nkey F1\n"), std::string::npos) << rec;
   EXPECT_EQ(rec.find("\ncheckpoint "), std::string::npos) << rec;
   ASSERT_EQ(ReplayHeadless(dir / "ZOLMER.REC", dir / "replay.log"), 0);

@@ -8,6 +8,7 @@
 #include "display/palette.h"
 #include "frame/main_loop.h"
 #include "frontends/headless/headless_platform.h"
+#include "frontends/shared/skip_setting.h"
 #include "session/file_lock.h"
 #include "session/recorder.h"
 #include "session/script.h"
@@ -49,6 +50,11 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
                 const std::string& recordPath, const std::string& version, std::string_view palette) {
   std::string text;
   std::string why;
+  const std::optional<SkipMode> skip = SkipModeFromEnvironment(why);
+  if (!skip) {
+    std::cerr << "zolmer: " << why << '\n';
+    return 2;
+  }
   if (!ReadScriptFile(scriptFile, text, why)) {
     std::cerr << "zolmer: cannot read the script " << QuoteScriptText(scriptFile) << ": " << why << '\n';
     return 2;
@@ -87,6 +93,7 @@ int RunHeadless(const std::string& scriptFile, std::optional<std::uint64_t> seed
   HeadlessPlatform io(runSeed, start);
   UsePalette(io.screen, palette);
   Sim sim(io, logPath);
+  sim.skip = *skip;
   StartUp(sim);
   if (io.ExitRequested()) return io.ExitCode();
   if (recordPath.empty()) return Shutdown(sim, RunScript(sim, io, *script));

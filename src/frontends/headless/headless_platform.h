@@ -30,11 +30,13 @@ class HeadlessPlatform : public Platform, public ScriptInput {
   void SetFallbackAnswer(bool on) { fallbackAnswer_ = on; }
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !keys_.empty(); }
   int MouseX() override { return mouseX_; }
   int MouseY() override { return mouseY_; }
   int MouseButtons() override { return buttons_; }
   int MessageBox(int icon, std::string_view text, int defaultButton, std::string_view buttons) override;
 
+  bool MaySkip() const override { return keys_.empty(); }
   bool Unanswered() const override { return answers_.Unanswered(); }
   const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
 

@@ -13,6 +13,7 @@
 
 #include "display/palette.h"
 #include "frame/main_loop.h"
+#include "frame/skip.h"
 #include "frontends/shared/session_report.h"
 #include "frontends/web/page_calls.h"
 #include "frontends/web/web_platform.h"
@@ -117,6 +118,7 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
     io.BeforePass();
     io.BeginPass();
     RunPass(sim);
+    if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(sim, endClock);
   }
   io.SetCatchUp(0, 0);
   zolmer_page_status("");
@@ -203,6 +205,7 @@ void Run() {
     for (unsigned passes = 1; io.Clock() < target && !io.ExitRequested(); ++passes) {
       io.BeginPass();
       RunPass(*sim);
+      if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(*sim, target);
       if ((passes & 255) == 0 && zolmer_page_now() > budgetEnd) break;
     }
     feed.Flush(io, recorder);

@@ -43,6 +43,10 @@ class WebPlatform final : public Platform, public ScriptInput {
   void TakeEvents();
   // Before every live pass: the pass takes the input that came, and reports it.
   void BeginPass();
+  // A replay skips what it can.
+  bool MaySkip() const override { return replaying_ && input_.keys.empty(); }
+  // Nothing was given that a pass has yet to take.
+  bool NothingToTake() const { return input_.incoming.empty() && input_.keys.empty() && input_.pending == 0; }
   // Draws the screen onto the canvas when it changed.
   void PresentIfChanged();
 
@@ -61,6 +65,7 @@ class WebPlatform final : public Platform, public ScriptInput {
   void BeforePass() override;
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !input_.keys.empty(); }
   int MouseX() override;
   int MouseY() override;
   int MouseButtons() override;

@@ -25,9 +25,10 @@ using namespace std::chrono_literals;
 constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
-// A resume's catch-up looks at the window every this many passes (when the
-// pump interval has passed), which costs next to nothing per pass.
-constexpr int kCatchUpLookPasses = 1024;
+// A resume's catch-up looks at the window every this much clock (when the
+// pump interval has passed), which costs next to nothing per pass; by clock,
+// not passes, since skipped stretches of quiet passes are never seen here.
+constexpr Millis kCatchUpLookMillis = 1024;
 // While playing, the recording learns the clock at least this often, so that
 // a resume after a kill gets this close to it.
 constexpr auto kElapsedInterval = 1s;
@@ -285,7 +286,7 @@ void SdlPlatform::StartOver() {
   hasHeld_ = false;
   heldReady_ = false;
   batchLeft_ = 0;
-  catchUpPasses_ = 0;
+  catchUpNextLook_ = 0;
   rewinding_ = true;
 }
 
@@ -331,8 +332,8 @@ void SdlPlatform::BeforePass() {
 }
 
 void SdlPlatform::CatchUpLook() {
-  if (++catchUpPasses_ < kCatchUpLookPasses) return;
-  catchUpPasses_ = 0;
+  if (Clock() < catchUpNextLook_) return;
+  catchUpNextLook_ = Clock() + kCatchUpLookMillis;
   const WallClock::time_point now = WallClock::now();
   if (catchUpEnd_ > catchUpFrom_ &&
       now - catchUpBegun_ >= std::chrono::duration<double>(options_.catchUpProgressAfterSeconds)) {

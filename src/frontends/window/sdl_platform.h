@@ -84,6 +84,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
 
   std::string ReadKey() override;
+  bool KeyWaiting() override { return !input_.keys.empty(); }
   int MouseX() override { return input_.mouseX; }
   int MouseY() override { return input_.mouseY; }
   int MouseButtons() override { return input_.buttons; }
@@ -97,6 +98,16 @@ class SdlPlatform final : public Platform, public ScriptInput {
   bool Unanswered() const override { return answers_.Unanswered(); }
   const std::string& LastBoxText() const override { return answers_.LastBoxText(); }
   void BeforePass() override;
+  // A catch-up skips what it can; a paced replay runs every pass.
+  bool MaySkip() const override { return source_ == InputSource::kCatchUp && input_.keys.empty(); }
+  // The passes of the batch now running that may be skipped: the operator
+  // gave nothing since it began, and nothing waits to be taken.
+  Millis QuietPassesOwed() const {
+    const bool quiet = source_ == InputSource::kOperator && !paused_ && !hasHeld_ && !quitWanted_ &&
+                       input_.incoming.empty() && input_.keys.empty() && input_.pending == 0;
+    return quiet ? batchLeft_ : 0;
+  }
+  void PassesSkipped(Millis passes) { batchLeft_ -= passes; }
 
  protected:
   void PlayTone(int frequency, Millis ms) override;
@@ -198,7 +209,7 @@ class SdlPlatform final : public Platform, public ScriptInput {
   bool quitConfirmed_ = false;
   int rewinds_ = 0;
   bool rewinding_ = false;  // between StartOver and ShowPausedNow
-  int catchUpPasses_ = 0;
+  Millis catchUpNextLook_ = 0;
   WallClock::time_point catchUpBegun_;
   Millis catchUpFrom_ = 0;
   Millis catchUpEnd_ = 0;

@@ -14,7 +14,9 @@
 #include "frame/dispatch.h"
 #include "frame/log_failure.h"
 #include "frame/main_loop.h"
+#include "frame/skip.h"
 #include "frontends/shared/session_report.h"
+#include "frontends/shared/skip_setting.h"
 #include "frontends/window/sdl_platform.h"
 #include "model/event_log.h"
 #include "model/next_due.h"
@@ -203,7 +205,7 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
 // beside the recording first. Returns why it could not, the session then
 // going on as it was; a replay that stops ends the session (status).
 std::string Rewind(int steps, const WindowOptions& options, const std::string& logPath, std::unique_ptr<Sim>& sim,
-                   SdlPlatform& io, Recorder& recorder, ShiftRecord& record, int& status) {
+                   SdlPlatform& io, Recorder& recorder, ShiftRecord& record, SkipMode skip, int& status) {
   std::string text;
   std::string err;
   const std::string& path = recorder.Path();
@@ -226,6 +228,7 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
   io.SetRecorder(nullptr);
   io.StartOver();
   sim = std::make_unique<Sim>(io, logPath);
+  sim->skip = skip;
   recorder.Attach(*sim);
   StartUp(*sim);
   if (io.ExitRequested()) {
@@ -297,7 +300,7 @@ void WriteSessionReport(const Sim& sim, const SdlPlatform& io, const ShiftRecord
 }
 
 int Run(const WindowOptions& options, const std::string& logPath, const SessionStart& session,
-        const EventSource& eventSource) {
+        const EventSource& eventSource, SkipMode skip) {
   SdlPlatform io(options, session.seed, session.start);
   if (!io.Ready()) return NoDisplay(io.OpenError().c_str());
   if (options.verbose) std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(io.Seed()));
@@ -305,6 +308,7 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
   io.SetQuitQuestion(kQuitQuestion, kQuitButtons);
   UsePalette(io.screen, options.palette);
   auto sim = std::make_unique<Sim>(io, logPath);
+  sim->skip = skip;
   StartUp(*sim);
   if (io.ExitRequested()) return Shutdown(*sim, io.ExitCode());
   io.SetNextDue([&sim] { return NextDueClock(*sim); });
@@ -359,7 +363,8 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
         continue;
       }
       int status = 0;
-      if (const std::string why = Rewind(steps, options, logPath, sim, io, recorder, record, status); !why.empty()) {
+      if (const std::string why = Rewind(steps, options, logPath, sim, io, recorder, record, skip, status);
+          !why.empty()) {
         std::fprintf(stderr, "zolmer: the session cannot be rewound: %s\n", why.c_str());
       }
       planWrites = ~std::uint64_t{0};
@@ -379,6 +384,11 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
       planWrites = sim->st.PlanTrainNumber.Writes();
       io.SetPlanComplete(PlanComplete(sim->st));
     }
+    // The rest of a batch that took no input goes by at once as far as
+    // nothing happens in it.
+    if (const Millis quiet = io.QuietPassesOwed(); quiet > 0 && !recorder.CheckpointWaiting()) {
+      io.PassesSkipped(SkipQuietPasses(*sim, io.Clock() + quiet));
+    }
   }
   recorder.End(io.Clock());
   WriteSessionReport(*sim, io, record, options, logPath, source);
@@ -390,6 +400,12 @@ int Run(const WindowOptions& options, const std::string& logPath, const SessionS
 int RunWindow(const WindowOptions& options, const EventSource& eventSource) {
   // A recording that cannot be replayed is said so before any window opens.
   const std::string logPath = options.logPath.empty() ? std::string(kDefaultLogPath) : options.logPath;
+  std::string err;
+  const std::optional<SkipMode> skip = SkipModeFromEnvironment(err);
+  if (!skip) {
+    std::fprintf(stderr, "zolmer: %s\n", err.c_str());
+    return 2;
+  }
   SessionStart session;
   if (const int status = PrepareSession(options, logPath, session); status != 0) return status;
   // Ctrl+C in the terminal keeps its usual meaning instead of becoming a quit event.
@@ -406,7 +422,7 @@ int RunWindow(const WindowOptions& options, const EventSource& eventSource) {
     SDL_Quit();
     return NoDisplay(("only the " + driver + " video driver is available").c_str());
   }
-  int status = Run(options, logPath, session, eventSource);
+  int status = Run(options, logPath, session, eventSource, *skip);
   SDL_Quit();
   return status;
 }
