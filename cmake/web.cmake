@@ -32,3 +32,16 @@ foreach(page_file index.html page.js)
   list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
 add_custom_target(zolmer_page ALL DEPENDS ${ZOLMER_PAGE_FILES})
+
+# The shipped exercises, which index.html?exercise=NAME opens.
+file(GLOB ZOLMER_EXERCISES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/exercises/*.REC)
+set(ZOLMER_PAGE_EXERCISES)
+foreach(exercise ${ZOLMER_EXERCISES})
+  get_filename_component(name ${exercise} NAME)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/exercises/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${exercise} ${CMAKE_BINARY_DIR}/exercises/${name}
+    DEPENDS ${exercise})
+  list(APPEND ZOLMER_PAGE_EXERCISES ${CMAKE_BINARY_DIR}/exercises/${name})
+endforeach()
+add_custom_target(zolmer_page_exercises ALL DEPENDS ${ZOLMER_PAGE_EXERCISES})

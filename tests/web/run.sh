@@ -26,4 +26,5 @@ done
 status=0
 node tests/web/browser_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer build-web/test-out || status=1
 node tests/web/session_test.mjs "http://127.0.0.1:$port/index.html" "$tools" || status=1
+node tests/web/takeover_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer "$tools" build-web/takeover-out || status=1
 exit "$status"

@@ -32,5 +32,27 @@ EM_JS(char*, zolmer_page_stored_recording, (), {
 });
 EM_JS(void, zolmer_page_record, (const char* fresh, double clock, double lastClock),
       { Module.page.record(UTF8ToString(fresh), clock, lastClock); });
+EM_JS(int, zolmer_page_take_rewinds, (), { return Module.page.takeRewinds(); });
+EM_JS(void, zolmer_page_rewound, (const char* text, double clock, double lastClock),
+      { Module.page.rewound(UTF8ToString(text), clock, lastClock); });
+EM_JS(char*, zolmer_page_take_over_text, (), {
+  const text = Module.page.takeOverText;
+  if (!text) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+EM_JS(char*, zolmer_page_take_over_until, (), {
+  const text = String(Module.page.takeOverUntil);
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+EM_JS(void, zolmer_page_taken_over, (const char* seed, double startClock, const char* about),
+      { Module.page.takenOver(UTF8ToString(seed), startClock, UTF8ToString(about)); });
+EM_JS(void, zolmer_page_progress, (double fraction), { Module.page.showProgress(fraction); });
+EM_JS(void, zolmer_page_caught_up, (double millis), { Module.page.caughtUp(millis); });
 EM_JS(void, zolmer_page_status, (const char* what), { Module.page.status(UTF8ToString(what)); });
 EM_JS(void, zolmer_page_ended, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });
