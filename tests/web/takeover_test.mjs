@@ -149,6 +149,18 @@ try {
         `at ${simTime(state)}, status "${await statusOf(page)}"`);
       await page.close();
     }
+    {
+      const page = await open(context, '?exercise=incident&paused&mute');
+      await takeOver(page, rush, '15:30');
+      const before = await dumpOf(page);
+      await page.reload({ waitUntil: 'load' });
+      await waitForStart(page);
+      await untilTrue(page, () => window.zolmer.lastCatchUp() >= 0);
+      check('a recording taken over in an exercise\'s page is what a reload resumes, not the exercise',
+        simTime(await stateOf(page)) === 153000 && (await dumpOf(page)) === before && !page.url().includes('exercise='),
+        page.url());
+      await page.close();
+    }
     const page = await context.newPage();
     await page.goto(url + '?exercise=no-such', { waitUntil: 'load' });
     await untilTrue(page, () => document.getElementById('status').textContent.includes('no-such'));

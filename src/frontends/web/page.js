@@ -631,7 +631,10 @@ function takeOver(text, until, exercise) {
     forgetIncomplete();
   }
   discarded = true;
-  location.reload();
+  // An exercise the address names would be started again on the next reload.
+  const address = new URL(location.href);
+  if (!exercise) address.searchParams.delete('exercise');
+  location.replace(address.href);
 }
 
 function openFile(file) {
