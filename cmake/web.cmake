@@ -73,6 +73,18 @@ foreach(picture ${ZOLMER_MANUAL_PICTURES})
   list(APPEND ZOLMER_PAGE_EXTRAS ${name})
 endforeach()
 
+# The shipped exercises, which index.html?exercise=NAME opens.
+file(GLOB ZOLMER_EXERCISES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/exercises/*.REC)
+foreach(exercise ${ZOLMER_EXERCISES})
+  get_filename_component(name ${exercise} NAME)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/exercises/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${exercise} ${CMAKE_BINARY_DIR}/exercises/${name}
+    DEPENDS ${exercise})
+  list(APPEND ZOLMER_PAGE_FILES ${CMAKE_BINARY_DIR}/exercises/${name})
+  list(APPEND ZOLMER_PAGE_EXTRAS exercises/${name})
+endforeach()
+
 # The service worker lists every file the page may need offline; its version
 # follows their contents. The manual is made from docs/manual.md.
 find_program(ZOLMER_CMARK cmark-gfm REQUIRED)

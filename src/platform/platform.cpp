@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace zolmer {
 namespace {
@@ -35,7 +37,10 @@ void Platform::Restart(Millis startClock, std::uint64_t seed) {
   CloseFile();
   clock_ = startClock;
   random_.seed(seed);
+  // The colours the player chose are the window's, not the run's.
+  std::vector<Recolour> recolouring = screen.Recolouring();
   screen = Screen();
+  screen.SetRecolouring(std::move(recolouring));
   fileError_.clear();
   exitRequested_ = false;
   exitCode_ = 0;

@@ -59,6 +59,7 @@ class Screen {
   // What colour is shown as: its palette value through the recolouring.
   Rgb Shown(int colour) const;
   void SetRecolouring(std::vector<Recolour> recolouring);
+  const std::vector<Recolour>& Recolouring() const { return recolouring_; }
   int BackgroundColour() const { return background_; }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }

@@ -193,7 +193,9 @@ try {
     const shown = await page.$$eval('#keys button:not([hidden])', (bs) =>
       bs.map((b) => ({ key: b.dataset.key, page: b.classList.contains('page') })));
     const digitsHidden = await page.$$eval('#keys button.digit', (bs) => bs.length === 10 && bs.every((b) => b.hidden));
-    const order = shown.filter((k) => k.key !== 'End').concat(shown.filter((k) => k.key === 'End'));
+    // Rewind cuts the recording back, so it comes after the recording is read.
+    const order = shown.filter((k) => k.key !== 'End' && k.key !== 'Backspace')
+      .concat(shown.filter((k) => k.key === 'End'));
     await page.evaluate(() => {
       window.keysSeen = [];
     });
@@ -211,7 +213,7 @@ try {
       }
     }
     await sleep(600);
-    const seen = await page.evaluate(() => window.keysSeen);
+    const seenBeforeEnd = await page.evaluate(() => window.keysSeen.length);
     // The quit question's face is light grey, a colour the station's palette does not have.
     const face = await page.evaluate((at) => window.zolmer.pixels().slice(at, at + 3).join(','), 4 * ((H / 2) * W + W / 2 - 60));
     // End's pass waits for the answer; its line is written once the box is answered.
@@ -219,6 +221,10 @@ try {
     await sleep(600);
     const keyLines = (await page.evaluate(() => window.zolmer.recording())).match(/^key .*$/gm) || [];
     const recorded = keyLines.length;
+    await page.tap('#keys button[data-key="Backspace"]');
+    wanted.push('Backspace');
+    await sleep(300);
+    const seen = await page.evaluate((n) => window.keysSeen.slice(0, n).concat(window.keysSeen.slice(-1)), seenBeforeEnd);
     const simulationKeys = order.filter((k) => !k.page).length;
     check('the key row sends every key it shows, the simulation\'s into the recording; digits wait for a number',
       JSON.stringify(seen) === JSON.stringify(wanted) && recorded - recordedBefore === simulationKeys &&
@@ -431,7 +437,7 @@ try {
     let progress = '';
     for (let i = 0; i < 200 && !progress; i++) {
       const s = await status(page).catch(() => '');
-      if (/Catching up with the stored session: \d+ %/.test(s)) progress = s;
+      if (/Catching up: \d+ %/.test(s)) progress = s;
       await sleep(50);
     }
     await page.emulateCPUThrottling(null);
@@ -446,7 +452,7 @@ try {
     // then come from its offline copy) and started again with a new version.
     const site = fs.mkdtempSync(path.join(os.tmpdir(), 'zolmer-site-'));
     for (const name of fs.readdirSync(pageDir)) {
-      if (/\.(html|js|css|wasm|webmanifest|png)$/.test(name) || /pictures$/.test(name)) {
+      if (/\.(html|js|css|wasm|webmanifest|png)$/.test(name) || /pictures$|^exercises$/.test(name)) {
         fs.cpSync(path.join(pageDir, name), path.join(site, name), { recursive: true });
       }
     }

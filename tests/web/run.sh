@@ -28,4 +28,5 @@ node tests/web/browser_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer
 node tests/web/session_test.mjs "http://127.0.0.1:$port/index.html" "$tools" || status=1
 node tests/web/report_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer build-web/report-out "$tools" || status=1
 node tests/web/play_test.mjs "http://127.0.0.1:$port/index.html" "$tools" build-web || status=1
+node tests/web/takeover_test.mjs "http://127.0.0.1:$port/index.html" build/zolmer "$tools" build-web/takeover-out || status=1
 exit "$status"

@@ -480,6 +480,7 @@ const BOX_CHOOSE = 3;
 const BOX_CANCEL = 4;
 
 function onKeyDown(e) {
+  if (takeOverKey(e)) return;
   const key = e.key;
   const sign = key.length === 1 && key >= ' ' && key <= '~';
   if (e.metaKey) return;
@@ -698,6 +699,173 @@ noFocus(document.getElementById('restart'), function() {
   location.reload();
 });
 
+// --- Rewind, taking over a recording, exercises -------------------------------
+
+// Recordings cut off by a rewind or set aside by a take-over, each under
+// KEPT_KEY + a dated file name, so nothing of a session is lost.
+const KEPT_KEY = 'zolmer.kept.';
+// A recording to take over, held in the tab over the reload that starts it.
+const TAKE_OVER_KEY = 'zolmer.takeover';
+const SIMULATED_TIME = /^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/;
+const EXERCISE_NAME = /^[a-z0-9-]+$/;
+let rewinds = 0;
+let lastCatchUp = -1;
+let progressSeen = false;
+
+function datedName(when) {
+  const d = new Date(when);
+  const two = function(n) { return String(n).padStart(2, '0'); };
+  return 'ZOLMER-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' + two(d.getHours()) +
+      two(d.getMinutes()) + two(d.getSeconds());
+}
+
+function keptNames() {
+  const names = [];
+  try {
+    for (let i = 0; local && i < local.length; i++) {
+      const key = local.key(i);
+      if (key && key.startsWith(KEPT_KEY)) names.push(key.slice(KEPT_KEY.length));
+    }
+  } catch (e) {
+    // nothing kept can be read
+  }
+  // In the order they were kept: NAME.REC before NAME-2.REC.
+  const stem = function(name) { return name.replace(/\.REC$/, ''); };
+  return names.sort(function(a, b) { return stem(a) < stem(b) ? -1 : stem(a) > stem(b) ? 1 : 0; });
+}
+
+// Under a dated name in the browser's storage; when the storage refuses it,
+// the player gets it as a download instead.
+function keepRecording(text) {
+  const base = datedName(Date.now());
+  const taken = new Set(keptNames());
+  let name = base + '.REC';
+  for (let n = 2; taken.has(name); n++) name = base + '-' + n + '.REC';
+  try {
+    if (!local) throw new Error('the page\'s storage is blocked');
+    local.setItem(KEPT_KEY + name, text);
+  } catch (e) {
+    download(name, new TextEncoder().encode(text));
+    say('The recording as it was cannot be kept in this browser (' + e.message + '); it is downloaded as ' + name +
+        '.');
+  }
+  showKept();
+  return name;
+}
+
+function showKept() {
+  const list = document.getElementById('kept');
+  if (!list) return;
+  const names = keptNames();
+  list.hidden = names.length === 0;
+  list.length = 1;
+  for (const name of names) list.add(new Option(name, name));
+}
+
+// A catch-up's progress, 0 to 1; below 0 hides it.
+function showProgress(fraction) {
+  const bar = document.getElementById('progress');
+  if (fraction < 0) {
+    bar.hidden = true;
+    return;
+  }
+  progressSeen = true;
+  bar.hidden = false;
+  bar.value = fraction;
+}
+
+// Backspace goes back a checkpoint, as Pause and the speed keys belong to the
+// page; what is typed into the time to start from is that field's.
+function takeOverKey(e) {
+  if (e.target && e.target.id === 'from') return true;
+  if (e.key !== 'Backspace' || e.ctrlKey || e.altKey || e.metaKey) return false;
+  e.preventDefault();
+  if (!e.repeat && !page.boxOpen && !ended) rewinds++;
+  return true;
+}
+
+// Starts a new session from text (a recording or an exercise) at the
+// simulated time until ("" for its end); what this window had is kept.
+function takeOver(text, until, exercise) {
+  if (until && !SIMULATED_TIME.test(until)) {
+    say('The time to start from (' + until + ') is not HH:MM or HH:MM:SS.', 10);
+    return;
+  }
+  try {
+    tab.setItem(TAKE_OVER_KEY, JSON.stringify({text: text, until: until, exercise: exercise}));
+  } catch (e) {
+    say('The recording cannot be opened: this browser\'s storage refuses it (' + e.message + ').');
+    return;
+  }
+  if (session && session.text) keepRecording(recordingText());
+  if (local && slot) {
+    try {
+      local.removeItem(keyOf(slot));
+    } catch (e) {
+      // the take-over replaces it in the slot on its first store
+    }
+    forgetIncomplete();
+  }
+  discarded = true;
+  // An exercise the address names would be started again on the next reload.
+  const address = new URL(location.href);
+  if (!exercise) address.searchParams.delete('exercise');
+  location.replace(address.href);
+}
+
+function openFile(file) {
+  if (!file) return;
+  file.text().then(
+      function(text) { takeOver(text, document.getElementById('from').value.trim(), ''); },
+      function(e) { say('The recording ' + file.name + ' cannot be read: ' + e.message, 10); });
+}
+
+// What the session starts from: a take-over the tab holds, else the
+// exercise the address names unless the stored session is that one; null for
+// neither, false when the exercise cannot be had.
+async function pendingTakeOver(stored) {
+  const held = read(tab, TAKE_OVER_KEY);
+  if (held) {
+    try {
+      tab.removeItem(TAKE_OVER_KEY);
+    } catch (e) {
+      // a reload starts it again
+    }
+    return held;
+  }
+  const exercise = params.get('exercise');
+  if (exercise === null || (stored && stored.exercise === exercise)) return null;
+  let text = '';
+  try {
+    if (!EXERCISE_NAME.test(exercise)) throw new Error('not a name');
+    const answer = await fetch('exercises/' + exercise + '.REC');
+    if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+    text = await answer.text();
+  } catch (e) {
+    say('There is no exercise "' + exercise + '" with this page (' + e.message + ').');
+    return false;
+  }
+  if (stored && stored.text) keepRecording(stored.text);
+  return {text: text, until: '', exercise: exercise};
+}
+
+noFocus(document.getElementById('open-rec'), function() { document.getElementById('rec-file').click(); });
+document.getElementById('rec-file').addEventListener('change', function(e) {
+  openFile(e.target.files[0]);
+  e.target.value = '';  // the same file chosen again is a new choice
+});
+document.getElementById('kept').addEventListener('change', function(e) {
+  const name = e.target.value;
+  e.target.selectedIndex = 0;
+  if (name) download(name, new TextEncoder().encode(local.getItem(KEPT_KEY + name) || ''));
+});
+stage.addEventListener('dragover', function(e) { e.preventDefault(); });
+stage.addEventListener('drop', function(e) {
+  e.preventDefault();
+  openFile(e.dataTransfer.files[0]);
+});
+showKept();
+
 // --- What the program calls --------------------------------------------------
 
 // The session's fields are filled in by start(), before the program loads.
@@ -706,6 +874,8 @@ const page = {
   startClock: 0,
   storedRecording: '',
   storedEndClock: 0,
+  takeOverText: '',
+  takeOverUntil: '',
   speed: clampSpeed(params.has('speed') ? Number(params.get('speed')) || 1 : 1),
   paused: params.has('paused'),
   buttonsHeld: 0,
@@ -759,8 +929,10 @@ const page = {
       showStatus();
     }
   },
+  // A catch-up's progress, 0 to 1 at the clock it stands at; below 0 it is over.
   progress: function(done, clock) {
-    say('Catching up with the stored session: ' + Math.floor(done * 100) + ' % (' + clockText(clock) + ')');
+    showProgress(done);
+    if (done >= 0) say('Catching up: ' + Math.floor(done * 100) + ' % (' + clockText(clock) + ')');
   },
   takePalette: function() {
     const name = paletteNew;
@@ -768,6 +940,29 @@ const page = {
     return name;
   },
   typing: function(on) { document.dispatchEvent(new CustomEvent('zolmer-typing', {detail: on})); },
+  takeRewinds: function() {
+    const n = rewinds;
+    rewinds = 0;
+    return n;
+  },
+  rewound: function(text, clock, lastClock) {
+    const before = recordingText();
+    session.text = text;
+    session.endClock = clock;
+    session.lastClock = lastClock;
+    const kept = before !== recordingText() ? keepRecording(before) : '';
+    page.paused = true;
+    save();
+    say('Back to the checkpoint at ' + clockText(clock) + (kept ? '; what came after is kept as ' + kept : '') +
+        '. Pause goes on from here.', 30);
+  },
+  takenOver: function(seed, startClock, about) {
+    session.seed = Number(seed);
+    session.startClock = startClock;
+    save();
+    if (about) say(about, 60);
+  },
+  caughtUp: function(millis) { lastCatchUp = millis; },
   status: function(text) {
     // The driver clears its own notice when a resume is done; what the page
     // has to say about the stored session comes then.
@@ -808,11 +1003,19 @@ window.zolmer = {
   // The picture as presented, 640 x 480 RGBA, whatever size the canvas has.
   pixels: function() { return Array.from(pictureContext.getImageData(0, 0, W, H).data); },
   ended: function() { return ended; },
+  kept: function() {
+    return keptNames().map(function(name) { return {name: name, text: local.getItem(KEPT_KEY + name)}; });
+  },
+  lastCatchUp: function() { return lastCatchUp; },
+  progressSeen: function() { return progressSeen; },
 };
 
 async function start() {
   slot = await chooseSlot();
-  const stored = slot && local ? storedSession() : null;
+  let stored = slot && local ? storedSession() : null;
+  const over = await pendingTakeOver(stored);
+  if (over === false) return;
+  if (over) stored = null;
   session = stored || {
     seed: params.has('seed') ? Number(params.get('seed')) : randomSeed(),
     startClock: wallMillisSinceMidnight(),
@@ -820,7 +1023,12 @@ async function start() {
     endClock: 0,
     lastClock: 0,
     finished: false,
+    exercise: over ? over.exercise : '',
   };
+  if (over) {
+    page.takeOverText = over.text;
+    page.takeOverUntil = over.until;
+  }
   if (stored) {
     // A resumed session goes on as it was left; the address's options are for new ones.
     if (typeof stored.paused === 'boolean') page.paused = stored.paused;

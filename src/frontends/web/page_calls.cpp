@@ -32,7 +32,6 @@ EM_JS(char*, zolmer_page_stored_recording, (), {
 });
 EM_JS(void, zolmer_page_record, (const char* fresh, double clock, double lastClock),
       { Module.page.record(UTF8ToString(fresh), clock, lastClock); });
-EM_JS(void, zolmer_page_progress, (double done, double clock), { Module.page.progress(done, clock); });
 EM_JS(char*, zolmer_page_take_palette, (), {
   const name = Module.page.takePalette();
   if (!name) return 0;
@@ -42,6 +41,28 @@ EM_JS(char*, zolmer_page_take_palette, (), {
   return ptr;
 });
 EM_JS(void, zolmer_page_typing, (int typing), { Module.page.typing(Boolean(typing)); });
+EM_JS(int, zolmer_page_take_rewinds, (), { return Module.page.takeRewinds(); });
+EM_JS(void, zolmer_page_rewound, (const char* text, double clock, double lastClock),
+      { Module.page.rewound(UTF8ToString(text), clock, lastClock); });
+EM_JS(char*, zolmer_page_take_over_text, (), {
+  const text = Module.page.takeOverText;
+  if (!text) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+EM_JS(char*, zolmer_page_take_over_until, (), {
+  const text = String(Module.page.takeOverUntil);
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+EM_JS(void, zolmer_page_taken_over, (const char* seed, double startClock, const char* about),
+      { Module.page.takenOver(UTF8ToString(seed), startClock, UTF8ToString(about)); });
+EM_JS(void, zolmer_page_progress, (double done, double clock), { Module.page.progress(done, clock); });
+EM_JS(void, zolmer_page_caught_up, (double millis), { Module.page.caughtUp(millis); });
 EM_JS(void, zolmer_page_status, (const char* what), { Module.page.status(UTF8ToString(what)); });
 EM_JS(void, zolmer_page_plan_complete, (int complete), { Module.page.planComplete(complete); });
 EM_JS(void, zolmer_page_ended, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });

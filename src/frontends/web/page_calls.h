@@ -35,6 +35,21 @@ char* zolmer_page_stored_recording();
 double zolmer_page_end_clock();
 void zolmer_page_record(const char* fresh, double clock, double lastClock);
 
+// Backspace presses since the last call: checkpoints to go back.
+int zolmer_page_take_rewinds();
+// The session was rewound: its recording is now text (the page keeps what it
+// had as a dated recording) and stands paused.
+void zolmer_page_rewound(const char* text, double clock, double lastClock);
+// A recording the player opened to take over (malloc'd, or null) and the
+// simulated time to start from as typed ("" for its end).
+char* zolmer_page_take_over_text();
+char* zolmer_page_take_over_until();
+// The take-over is live: the session's seed (decimal), start clock, and what
+// its header says it is ("" when nothing).
+void zolmer_page_taken_over(const char* seed, double startClock, const char* about);
+// A catch-up (resume, take-over, rewind) took this long, in page ms.
+void zolmer_page_caught_up(double millis);
+
 void zolmer_page_status(const char* what);
 // 1 once the plan holds no line any more, 0 while it does.
 void zolmer_page_plan_complete(int complete);

@@ -2,9 +2,12 @@
 // passes in batches on every animation frame, paced like the window.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "model/state_dump.h"
 #include "session/recorder.h"
 #include "session/script.h"
+#include "session/take_over.h"
 
 #ifndef ZOLMER_VERSION
 #define ZOLMER_VERSION "0"
@@ -44,11 +48,56 @@ WebOptions g_options;
 constexpr double kFrameBudgetMillis = 12.0;
 // In the page's in-memory file system; the page keeps it in its storage.
 constexpr const char* kRecordingPath = "/ZOLMER.REC";
+// A recording the player opened, where the script reader can read it.
+constexpr const char* kTakeOverPath = "/TAKEOVER.REC";
+// The page keeps the seed as a number, exact up to here.
+constexpr std::uint64_t kLargestPageSeed = (std::uint64_t{1} << 53) - 1;
+
+std::string TakeString(char* text) {
+  std::string taken = text != nullptr ? text : "";
+  std::free(text);
+  return taken;
+}
+
+// Runs a replay with what the script runner says on stderr caught; the last
+// line of it, if any, comes back in reason.
+template <typename Replay>
+int CaughtReplay(Replay replay, std::string& reason) {
+  std::ostringstream why;
+  std::streambuf* const console = std::cerr.rdbuf(why.rdbuf());
+  const int status = replay();
+  std::cerr.rdbuf(console);
+  reason = why.str();
+  std::cerr << reason;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  reason = reason.substr(reason.rfind('\n') + 1);
+  return status;
+}
+
+// The clock at the end of a script's waits and answers, to tell how far a
+// catch-up has come.
+Millis ScriptLength(const Script& script) {
+  Millis length = 0;
+  for (const ScriptCommand& cmd : script.commands) {
+    if (cmd.op == ScriptOp::Wait) length += cmd.a;
+    if (cmd.op == ScriptOp::Answer) length += cmd.b;
+  }
+  return length;
+}
+
+// Progress of a replay of script that began at clock begun.
+std::function<double()> ClockProgress(const WebPlatform& io, const Script& script) {
+  const Millis begun = io.Clock();
+  const Millis length = std::max<Millis>(1, ScriptLength(script));
+  return [&io, begun, length] { return static_cast<double>(io.Clock() - begun) / static_cast<double>(length); };
+}
 
 // Hands the page what the recorder wrote since the last call.
 class RecordingFeed {
  public:
   explicit RecordingFeed(std::size_t sent) : sent_(sent) {}
+  // The recording was cut back to its first `sent` bytes, which the page has.
+  void CutAt(std::size_t sent) { sent_ = sent; }
   void Flush(const WebPlatform& io, const Recorder& recorder) {
     std::string fresh;
     if (std::FILE* file = std::fopen(kRecordingPath, "rb"); file != nullptr) {
@@ -94,22 +143,23 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
   if (!recorder.Append(kRecordingPath, rec->text.size(), err)) return false;
 
   zolmer_page_status("Resuming the stored session...");
+  const double begun = zolmer_page_now();
+  // Up to where the session stood, which may be past the recording's end.
+  const Millis from = io.Clock();
+  io.SetProgress([&io, from, endClock] {
+    return static_cast<double>(io.Clock() - from) / static_cast<double>(std::max<Millis>(1, endClock - from));
+  });
   io.SetReplaying(true);
-  io.SetCatchUp(io.Clock(), endClock);
   // The runner says why it stopped on stderr; the player is shown it on the page.
-  std::ostringstream why;
-  std::streambuf* const console = std::cerr.rdbuf(why.rdbuf());
-  const int status = RunScript(sim, io, rec->script);
-  std::cerr.rdbuf(console);
-  std::string reason = why.str();
-  std::cerr << reason;
+  std::string reason;
+  const int status = CaughtReplay([&] { return RunScript(sim, io, rec->script); }, reason);
   io.SetReplaying(false);
   if (status != 0 && !io.ExitRequested()) {
-    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
     err = "its replay stopped";
-    if (!reason.empty()) err += ": " + reason.substr(reason.rfind('\n') + 1);
+    if (!reason.empty()) err += ": " + reason;
     return false;
   }
+  zolmer_page_caught_up(zolmer_page_now() - begun);
   recorder.ContinueFrom(io.Clock(), io.MouseButtons());
   io.SetRecorder(&recorder);
   // The passes after its last line, up to where the session stood, took no
@@ -120,7 +170,7 @@ bool Resume(Sim& sim, WebPlatform& io, const WebOptions& options, Recorder& reco
     RunPass(sim);
     if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(sim, endClock);
   }
-  io.SetCatchUp(0, 0);
+  io.SetProgress({});
   zolmer_page_status("");
   return true;
 }
@@ -141,35 +191,202 @@ void ShowTyping(const Station& st, bool& shown) {
   zolmer_page_typing(typing ? 1 : 0);
 }
 
+// A recording the player opened, to go on from: read, and the time to start
+// from understood, before anything runs; its header gives seed and start.
+struct TakeOverRequest {
+  Recording rec;
+  long long until = -1;  // hhmmss, or -1 for its end
+};
+
+bool ReadTakeOver(const std::string& text, const std::string& untilText, TakeOverRequest& request, std::string& err) {
+  if (!untilText.empty() && !ParseSimulatedTime(untilText, request.until)) {
+    err = "the time to start from (" + untilText + ") is not HH:MM or HH:MM:SS";
+    return false;
+  }
+  {
+    std::ofstream out(kTakeOverPath, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      err = "it cannot be copied into the page's file system";
+      return false;
+    }
+  }
+  std::optional<Recording> rec = ReadRecording(kTakeOverPath, err);
+  std::remove(kTakeOverPath);
+  if (!rec) return false;
+  if (!rec->header) {
+    err = "it is not a recording (its first line is not a recording's)";
+    return false;
+  }
+  if (rec->script.seed.value_or(1) > kLargestPageSeed) {
+    err = "its seed is larger than the page can keep";
+    return false;
+  }
+  request.rec = std::move(*rec);
+  return true;
+}
+
+// Catches up unseen to the request's time (or its end) and goes on live,
+// recording a new session that begins with the replayed part.
+bool TakeOverRecording(Sim& sim, WebPlatform& io, const TakeOverRequest& request, Recorder& recorder,
+                       std::string& err) {
+  const Recording& rec = request.rec;
+  zolmer_page_status("Catching up with the recording...");
+  const double begun = zolmer_page_now();
+  const long long target = request.until;
+  const long long from = sim.st.SimTime * 100LL + sim.st.SimSeconds;
+  auto seconds = [](long long hhmmss) { return (hhmmss / 10000 * 60 + hhmmss / 100 % 100) * 60 + hhmmss % 100; };
+  if (target >= 0) {
+    io.SetProgress([&sim, &seconds, from, target] {
+      const long long done = seconds(sim.st.SimTime * 100LL + sim.st.SimSeconds) - seconds(from);
+      return static_cast<double>(done) / static_cast<double>(std::max(1LL, seconds(target) - seconds(from)));
+    });
+  } else {
+    io.SetProgress(ClockProgress(io, rec.script));
+  }
+  io.SetReplaying(true);
+  std::string replayed = rec.text;
+  bool reached = true;
+  std::string reason;
+  const int status = CaughtReplay(
+      [&] {
+        if (target < 0) return RunScript(sim, io, rec.script);
+        TakeOver taken = ReplayUntil(sim, io, rec.script, rec.text, target);
+        reached = taken.reached;
+        replayed = std::move(taken.replayed);
+        return taken.status;
+      },
+      reason);
+  io.SetReplaying(false);
+  io.SetProgress({});
+  if (io.ExitRequested()) {
+    err = "the recording ends the session before that time";
+    return false;
+  }
+  if (status != 0) {
+    err = "its replay stopped";
+    if (!reason.empty()) err += ": " + reason;
+    return false;
+  }
+  if (!reached) {
+    err = "it ends before the simulated time " + SimulatedTimeText(target);
+    return false;
+  }
+  zolmer_page_caught_up(zolmer_page_now() - begun);
+  if (recorder.Create(kRecordingPath, err)) {
+    recorder.Raw(replayed);
+    recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+    io.SetRecorder(&recorder);
+  } else {
+    zolmer_page_status(("The session cannot be recorded: " + err).c_str());
+  }
+  std::string about = HeaderNote(rec.text, "title");
+  if (const std::string more = HeaderNote(rec.text, "about"); !more.empty()) {
+    about += (about.empty() ? "" : ": ") + more;
+  }
+  const std::string seed = std::to_string(rec.script.seed.value_or(1));
+  zolmer_page_taken_over(seed.c_str(), static_cast<double>(rec.script.start.value_or(kHeadlessStartClock)),
+                         about.c_str());
+  return true;
+}
+
+// Goes back `steps` checkpoints: replays the recording from its start up to
+// there on a fresh Sim, cuts the recording there and goes on recording; the
+// page keeps what it had and pauses. False with err when it cannot, the
+// session going on as it was; a replay that stops ends the program.
+bool Rewind(int steps, const WebOptions& options, WebPlatform& io, Recorder& recorder, RecordingFeed& feed,
+            std::string& err) {
+  std::string text;
+  if (!ReadScriptFile(kRecordingPath, text, err)) return false;
+  const std::optional<Script> whole = ParseScript(kRecordingPath, text, err, true);
+  if (!whole) return false;
+  // Passes run since the recording's last line count as a step beyond it.
+  std::size_t cut = text.size() + (io.Clock() > recorder.LastClock() ? 1 : 0);
+  for (int i = 0; i < steps; ++i) cut = RewindCut(*whole, text, cut);
+  text.resize(cut);
+  const std::optional<Script> script = ParseScript(kRecordingPath, text, err, true);
+  if (!script) return false;
+  if (!recorder.CutAt(cut, err)) return false;
+
+  const double begun = zolmer_page_now();
+  io.SetRecorder(nullptr);
+  io.StartOver(options.startClock, options.seed);
+  g_sim = std::make_unique<Sim>(io);
+  recorder.Attach(*g_sim);
+  StartUp(*g_sim);
+  if (io.ExitRequested()) return true;
+  // The report tells of the session as it now stands: the replayed part again.
+  g_record = std::make_unique<ShiftRecord>();
+  g_record->Begin(*g_sim);
+  g_sim->observer = g_record.get();
+  io.SetProgress(ClockProgress(io, *script));
+  io.SetReplaying(true);
+  std::string reason;
+  const int status = CaughtReplay([&] { return RunScript(*g_sim, io, *script); }, reason);
+  io.SetReplaying(false);
+  io.SetProgress({});
+  if (status != 0 && !io.ExitRequested()) {
+    io.ExitProgram(2);
+    err = "its replay stopped" + (reason.empty() ? std::string() : ": " + reason);
+    return false;
+  }
+  zolmer_page_caught_up(zolmer_page_now() - begun);
+  recorder.ContinueFrom(io.Clock(), io.MouseButtons());
+  io.SetRecorder(&recorder);
+  feed.CutAt(cut);
+  zolmer_page_rewound(text.c_str(), static_cast<double>(io.Clock()), static_cast<double>(recorder.LastClock()));
+  return true;
+}
+
 void Run() {
   WebOptions options;
   options.seed = static_cast<std::uint64_t>(zolmer_page_seed());
   options.startClock = static_cast<Millis>(zolmer_page_start_clock());
   options.speed = zolmer_page_speed();
+  std::optional<TakeOverRequest> takeOver;
+  if (char* takeOverText = zolmer_page_take_over_text(); takeOverText != nullptr) {
+    const std::string text = TakeString(takeOverText);
+    const std::string until = TakeString(zolmer_page_take_over_until());
+    std::string err;
+    takeOver.emplace();
+    if (!ReadTakeOver(text, until, *takeOver, err)) {
+      zolmer_page_ended(2, ("the recording cannot be taken over: " + err).c_str());
+      return;
+    }
+    options.seed = takeOver->rec.script.seed.value_or(1);
+    options.startClock = takeOver->rec.script.start.value_or(kHeadlessStartClock);
+  }
   g_io = std::make_unique<WebPlatform>(options);
   g_sim = std::make_unique<Sim>(*g_io);
   WebPlatform& io = *g_io;
-  Sim* sim = g_sim.get();
   TakePalette(io);
-  StartUp(*sim);
+  StartUp(*g_sim);
   if (io.ExitRequested()) {
     zolmer_page_ended(io.ExitCode(), "the simulation could not start");
     return;
   }
   g_options = options;
   g_record = std::make_unique<ShiftRecord>();
-  g_record->Begin(*sim);
-  sim->observer = g_record.get();
+  g_record->Begin(*g_sim);
+  g_sim->observer = g_record.get();
 
   Recorder recorder;
-  recorder.Attach(*sim);
+  recorder.Attach(*g_sim);
   std::size_t stored = 0;
   char* storedText = zolmer_page_stored_recording();
-  if (storedText != nullptr) {
+  if (takeOver) {
+    std::free(storedText);
+    std::string err;
+    if (!TakeOverRecording(*g_sim, io, *takeOver, recorder, err)) {
+      zolmer_page_ended(2, ("the recording cannot be taken over: " + err).c_str());
+      return;
+    }
+    takeOver.reset();
+  } else if (storedText != nullptr) {
     const std::string text(storedText);
     std::free(storedText);
     std::string err;
-    if (!Resume(*sim, io, options, recorder, text, static_cast<Millis>(zolmer_page_end_clock()), err)) {
+    if (!Resume(*g_sim, io, options, recorder, text, static_cast<Millis>(zolmer_page_end_clock()), err)) {
       zolmer_page_ended(2, ("the stored session cannot be resumed: " + err).c_str());
       return;
     }
@@ -192,11 +409,29 @@ void Run() {
   bool failureShown = false;
   std::uint64_t planWrites = ~std::uint64_t{0};
   bool typing = false;
+  bool cannotRewindTold = false;
   while (!io.ExitRequested()) {
     TakePalette(io);
-    ShowTyping(sim->st, typing);
+    ShowTyping(g_sim->st, typing);
     io.PresentIfChanged();
     const double now = zolmer_page_frame();
+    // A rewind is served before any further pass, paused or not.
+    if (const int steps = zolmer_page_take_rewinds(); steps > 0) {
+      if (!recorder.Active()) {
+        if (!cannotRewindTold) zolmer_page_status("This session is not recorded, so it cannot be rewound.");
+        cannotRewindTold = true;
+        continue;
+      }
+      feed.Flush(io, recorder);
+      std::string err;
+      if (!Rewind(steps, options, io, recorder, feed, err)) {
+        zolmer_page_status(("The session cannot be rewound: " + err).c_str());
+      }
+      if (io.ExitRequested()) break;
+      zolmer_page_clear_events();
+      io.Rebase(zolmer_page_now(), 0);
+      continue;
+    }
     if (!io.TakePageState(now)) continue;
     io.TakeEvents();
     // Further behind than the pacer catches up, the clock is left to run late.
@@ -204,14 +439,14 @@ void Run() {
     const double budgetEnd = now + kFrameBudgetMillis;
     for (unsigned passes = 1; io.Clock() < target && !io.ExitRequested(); ++passes) {
       io.BeginPass();
-      RunPass(*sim);
-      if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(*sim, target);
+      RunPass(*g_sim);
+      if (io.NothingToTake() && !recorder.CheckpointWaiting()) SkipQuietPasses(*g_sim, target);
       if ((passes & 255) == 0 && zolmer_page_now() > budgetEnd) break;
     }
     feed.Flush(io, recorder);
-    if (sim->st.PlanTrainNumber.Writes() != planWrites) {
-      planWrites = sim->st.PlanTrainNumber.Writes();
-      zolmer_page_plan_complete(PlanComplete(sim->st) ? 1 : 0);
+    if (g_sim->st.PlanTrainNumber.Writes() != planWrites) {
+      planWrites = g_sim->st.PlanTrainNumber.Writes();
+      zolmer_page_plan_complete(PlanComplete(g_sim->st) ? 1 : 0);
     }
     if (!failureShown && !recorder.Failure().empty()) {
       zolmer_page_status(("The session is no longer recorded: " + recorder.Failure()).c_str());
@@ -219,7 +454,7 @@ void Run() {
     }
   }
   recorder.End(io.Clock());
-  const int status = Shutdown(*sim, io.ExitCode());
+  const int status = Shutdown(*g_sim, io.ExitCode());
   io.PresentIfChanged();
   feed.Flush(io, recorder);
   zolmer_page_ended(status, io.FileError().empty() ? "" : ("writing the log failed: " + io.FileError()).c_str());

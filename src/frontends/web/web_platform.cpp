@@ -35,8 +35,7 @@ BoxKey PageBoxKey(int code) {
 enum PageFlag : int { kFlagPaused = 1, kFlagWasAway = 2 };
 
 constexpr double kReplaySliceMillis = 50.0;
-// A catch-up shorter than this shows no progress.
-constexpr double kCatchUpQuietMillis = 500.0;
+constexpr double kProgressAfterMillis = 500.0;
 
 // The page's time (ms) as the pacer's.
 Pacer::Time PageTime(double now) {
@@ -117,6 +116,11 @@ void WebPlatform::MoveLive(int x, int y) {
 void WebPlatform::SetReplaying(bool replaying) {
   replaying_ = replaying;
   sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
+  if (replaying) replayBegun_ = zolmer_page_now();
+  if (!replaying && progressShown_) {
+    zolmer_page_progress(-1, static_cast<double>(Clock()));
+    progressShown_ = false;
+  }
   if (!replaying) {
     // The live passes go on with the mouse where the replay left it, until the page moves it.
     input_.liveX = input_.mouseX;
@@ -136,19 +140,21 @@ void WebPlatform::SetMouse(int x, int y, int buttons) {
 void WebPlatform::BeforePass() {
   if ((++replayPasses_ & 1023) == 0 && zolmer_page_now() > sliceEnd_) {
     PresentIfChanged();
-    if (catchUpTo_ > catchUpFrom_ && zolmer_page_now() - catchUpStarted_ > kCatchUpQuietMillis) {
-      const double done = static_cast<double>(Clock() - catchUpFrom_) / static_cast<double>(catchUpTo_ - catchUpFrom_);
-      zolmer_page_progress(std::clamp(done, 0.0, 1.0), static_cast<double>(Clock()));
+    if (progress_ && zolmer_page_now() - replayBegun_ > kProgressAfterMillis) {
+      zolmer_page_progress(std::clamp(progress_(), 0.0, 1.0), static_cast<double>(Clock()));
+      progressShown_ = true;
     }
     zolmer_page_frame();
     sliceEnd_ = zolmer_page_now() + kReplaySliceMillis;
   }
 }
 
-void WebPlatform::SetCatchUp(Millis from, Millis to) {
-  catchUpStarted_ = zolmer_page_now();
-  catchUpFrom_ = from;
-  catchUpTo_ = to;
+void WebPlatform::StartOver(Millis startClock, std::uint64_t seed) {
+  Restart(startClock, seed);
+  input_ = PassInput{};
+  answers_ = AnswerQueue{};
+  replayPasses_ = 0;
+  redraw_ = true;
 }
 
 std::string WebPlatform::ReadKey() {

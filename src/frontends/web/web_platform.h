@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,12 @@ class WebPlatform final : public Platform, public ScriptInput {
   // it, not from the page, and no tone sounds. Unpaced passes give the page a
   // frame now and then in BeforePass.
   void SetReplaying(bool replaying);
-  // A catch-up from clock `from` to `to`: once it has run for longer than
-  // half a second, the page is told how far it has come at each frame it gets.
-  void SetCatchUp(Millis from, Millis to);
+  // How far a catch-up has come (0 to 1), shown on the page once it takes
+  // longer than half a second; empty shows nothing.
+  void SetProgress(std::function<double()> fraction) { progress_ = std::move(fraction); }
+  // Back to the start of the run (a rewind replays it from there): clock,
+  // randomness and screen as at the start, no input or answers waiting.
+  void StartOver(Millis startClock, std::uint64_t seed);
   void QueueKey(std::string key) override { input_.keys.push_back(std::move(key)); }
   void SetMouse(int x, int y, int buttons) override;
   void QueueAnswer(int button, Millis ms) override { answers_.Push(button, ms); }
@@ -85,9 +89,9 @@ class WebPlatform final : public Platform, public ScriptInput {
   bool replaying_ = false;
   double sliceEnd_ = 0;
   unsigned replayPasses_ = 0;
-  double catchUpStarted_ = 0;
-  Millis catchUpFrom_ = 0;
-  Millis catchUpTo_ = 0;
+  double replayBegun_ = 0;
+  bool progressShown_ = false;
+  std::function<double()> progress_;
   InputRecorder* recorder_ = nullptr;
 
   AnswerQueue answers_;
