@@ -47,5 +47,20 @@ TEST(Platform, MessageBoxTakesQueuedAnswersAndTheirTime) {
   EXPECT_TRUE(io.Unanswered());
 }
 
+// A rewind starts the run over on the same platform: the run's screen goes,
+// the colours the player chose for the window stay.
+TEST(Platform, ARestartClearsTheScreenButKeepsTheChosenColours) {
+  HeadlessPlatform io(3);
+  const Rgb seenAs = {1, 2, 3};
+  io.screen.SetRecolouring({{Screen().Palette()[4], seenAs}});
+  io.screen.SetColour(15, 0);
+  io.screen.Plot(5, 5);
+  io.AdvanceClock(5000);
+  io.Restart(kHeadlessStartClock, 3);
+  EXPECT_EQ(io.screen.Pixel(5, 5), Screen().Pixel(5, 5));
+  EXPECT_EQ(io.screen.Shown(4), seenAs);
+  EXPECT_EQ(io.Clock(), kHeadlessStartClock);
+}
+
 }  // namespace
 }  // namespace zolmer
