@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/replace_file.h"
+#include "session/recorder.h"
 
 namespace zolmer {
 namespace {
@@ -54,14 +55,6 @@ std::string ActionText(int action) {
 
 int HhmmSeconds(int hhmm) {
   return hhmm / 100 * 3600 + hhmm % 100 * 60;
-}
-
-std::string ClockText(Millis ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(ms / 3600000 % 24),
-                static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
-                static_cast<long long>(ms % 1000));
-  return text;
 }
 
 std::string SpanText(int seconds) {

@@ -22,14 +22,6 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
-std::string ClockText(Millis ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(ms / 3600000 % 24),
-                static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
-                static_cast<long long>(ms % 1000));
-  return text;
-}
-
 const char* ButtonsName(int buttons) {
   return buttons == 1 ? "left" : buttons == 2 ? "right" : "both";
 }
@@ -43,6 +35,14 @@ std::pair<std::string, std::string> SplitExtension(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ClockText(Millis ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(ms / 3600000 % 24),
+                static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
+                static_cast<long long>(ms % 1000));
+  return text;
+}
 
 Recorder::~Recorder() {
   if (fd_ >= 0) ::close(fd_);

@@ -21,6 +21,9 @@ inline constexpr std::string_view kRecordingMark = "# zolmer ";
 // The last line of a recording whose session ended; a resume cuts it off.
 inline constexpr std::string_view kEndOfSession = "# end of session";
 
+// A clock as a recording's header writes it: HH:MM:SS.mmm.
+std::string ClockText(Millis ms);
+
 class Recorder final : public InputRecorder {
  public:
   Recorder() = default;

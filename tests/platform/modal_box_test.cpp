@@ -31,7 +31,7 @@ Step Release(int on) {
   return {Do::kRelease, BoxKey::kNone, 0, on};
 }
 
-struct Case {
+struct BoxCase {
   const char* name;
   const char* buttons;
   int defaultButton;
@@ -54,7 +54,7 @@ void PointOf(const MessageBoxLayout& layout, int on, int& x, int& y) {
 }
 
 TEST(ModalBoxTest, KeysAndClicks) {
-  const std::vector<Case> cases = {
+  const std::vector<BoxCase> cases = {
       {"opens on the default", "Ja|Nee", 1, {}, 1, 0, 0},
       {"default kept within the buttons", "Ja|Nee", 5, {}, 2, 0, 0},
       {"default below one is the first", "Ja|Nee", 0, {}, 1, 0, 0},
@@ -83,7 +83,7 @@ TEST(ModalBoxTest, KeysAndClicks) {
       {"where the pointer is at the click decides", "Ja|Nee", 1, {Press(1), Release(0), Press(2), Release(2)}, 2, 0, 2},
       {"keys move the highlight under a held press", "Ja|Nee", 1, {Press(1), Key(BoxKey::kNext), Release(1)}, 2, 0, 1},
   };
-  for (const Case& c : cases) {
+  for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     ModalBox box(3, "Wilt U het programma echt stoppen?", c.defaultButton, c.buttons);
     for (const Step& step : c.steps) {
