@@ -38,7 +38,7 @@ for size in 16 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/zolmer.png
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "no $size px icon"
 done
-{ grep -o 'pictures/[^)]*\.png' "$share/doc/zolmer/manual.md" || true; } | sort -u | while read -r p; do
+{ grep -o '[a-z-]*pictures/[^)]*\.png' "$share/doc/zolmer/manual.md" || true; } | sort -u | while read -r p; do
   [ -f "$share/doc/zolmer/$p" ] || fail "the manual shows $p, which the package lacks"
 done
 desktop-file-validate "$share/applications/zolmer.desktop"
