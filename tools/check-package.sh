@@ -49,13 +49,16 @@ warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/zolmer.6.gz" 2>&1 >/de
 "$program" --version >/dev/null || fail "the packaged program does not run"
 
 # The window runs in a program of its own, so that a headless run loads no SDL.
-readelf -d "$program" | grep -q 'NEEDED.*SDL' && fail "the program links SDL; only zolmer-window may"
-readelf -d "$window_program" | grep -q 'NEEDED.*SDL' || fail "zolmer-window does not link SDL"
+# Each tool's whole output is read before it is searched: grep -q stops at the
+# first match, and the tool then dies of SIGPIPE, which pipefail would count.
+has() { grep -q -- "$1" <<<"$2"; }
+has 'NEEDED.*SDL' "$(readelf -d "$program")" && fail "the program links SDL; only zolmer-window may"
+has 'NEEDED.*SDL' "$(readelf -d "$window_program")" || fail "zolmer-window does not link SDL"
 for p in "$program" "$window_program"; do
-  readelf -S "$p" | grep -q '\.comment' && fail "${p#"$unpacked"} keeps its .comment section"
-  readelf -d "$p" | grep -q 'BIND_NOW' || fail "${p#"$unpacked"} is not linked with -z now"
-  readelf -lW "$p" | grep -q 'GNU_RELRO' || fail "${p#"$unpacked"} is not linked with -z relro"
-  nm -D "$p" | grep -q '__[a-z]*_chk@' || fail "${p#"$unpacked"} calls no fortified function (-D_FORTIFY_SOURCE)"
+  has '\.comment' "$(readelf -S "$p")" && fail "${p#"$unpacked"} keeps its .comment section"
+  has 'BIND_NOW' "$(readelf -d "$p")" || fail "${p#"$unpacked"} is not linked with -z now"
+  has 'GNU_RELRO' "$(readelf -lW "$p")" || fail "${p#"$unpacked"} is not linked with -z relro"
+  has '__[a-z]*_chk@' "$(nm -D "$p")" || fail "${p#"$unpacked"} calls no fortified function (-D_FORTIFY_SOURCE)"
 done
 
 # The copyright file needs a licence, and the project has not stated one yet:
