@@ -147,8 +147,8 @@ void Punctuality(std::string& out, const ShiftRecord& r, const ShiftScore& score
                                                : "not yet due") +
            "</td></tr>\n";
   }
-  out += "</table>\n<p class=\"totals\">Movements done: " + Number(score.done) + "; on time (within " +
-         Number(kOnTimeMinutes) + " minutes): " + Number(score.onTime) + "; late: " + Number(score.late) +
+  out += "</table>\n<p class=\"totals\">Movements done: " + Number(score.done) + "; on time, within " +
+         Number(kOnTimeMinutes) + " minutes: " + Number(score.onTime) + "; late: " + Number(score.late) +
          "; not done: " + Number(score.notDone) + ". Total delay of the movements done: " + Number(score.totalDelay) +
          " minutes.</p>\n";
 }
