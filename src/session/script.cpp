@@ -696,4 +696,13 @@ std::string ScriptLine(const Script& script, const ScriptCommand& cmd) {
   return "?";
 }
 
+Millis ScriptClockLength(const Script& script) {
+  Millis length = 0;
+  for (const ScriptCommand& cmd : script.commands) {
+    if (cmd.op == ScriptOp::Wait) length += cmd.a;
+    if (cmd.op == ScriptOp::Answer) length += cmd.b;
+  }
+  return length;
+}
+
 }  // namespace zolmer

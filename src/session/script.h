@@ -74,6 +74,11 @@ bool BeginsAsRecording(std::string_view text);
 std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& err,
                                   bool asRecording = false);
 
+// How far a recording moves the clock: its waits and the time its boxes stood
+// open (its other commands run a pass or two each), to tell how far a
+// catch-up of it has come.
+Millis ScriptClockLength(const Script& script);
+
 // Carries out the commands of a script on a started Sim: the one executor of
 // scripts, recordings, random sessions and fuzz inputs.
 class ScriptRunner {

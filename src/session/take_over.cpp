@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace zolmer {
@@ -40,6 +41,24 @@ std::size_t RewindCut(const Script& script, const std::string& text, std::size_t
     if (end < size) cut = std::max(cut, end);
   }
   return std::min(cut, size);
+}
+
+std::optional<Rewound> RewindRecording(const std::string& path, int steps, bool pastLastLine, std::string& err) {
+  Rewound rewound;
+  if (!ReadScriptFile(path, rewound.text, err)) {
+    err = "cannot read the recording " + path + ": " + err;
+    return std::nullopt;
+  }
+  const std::optional<Script> whole = ParseScript(path, rewound.text, err, true);
+  if (!whole) return std::nullopt;
+  std::size_t cut = rewound.text.size() + (pastLastLine ? 1 : 0);
+  for (int i = 0; i < steps; ++i) cut = RewindCut(*whole, rewound.text, cut);
+  rewound.cutOff = cut < rewound.text.size();
+  rewound.text.resize(cut);
+  std::optional<Script> script = ParseScript(path, rewound.text, err, true);
+  if (!script) return std::nullopt;
+  rewound.script = std::move(*script);
+  return rewound;
 }
 
 std::string HeaderNote(const std::string& text, std::string_view name) {

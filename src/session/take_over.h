@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ namespace zolmer {
 // last checkpoint line that ends before it, or after the header when there is
 // none, so a rewind never goes before the start. script is text, parsed.
 std::size_t RewindCut(const Script& script, const std::string& text, std::size_t size);
+
+// The recording at path as a rewind of `steps` checkpoints leaves it: its
+// text up to the cut, parsed for the replay. Passes run since its last line
+// (pastLastLine) count as a step beyond it. cutOff tells whether anything
+// goes, which the caller keeps before it cuts the file itself.
+struct Rewound {
+  std::string text;
+  Script script;
+  bool cutOff = false;
+};
+std::optional<Rewound> RewindRecording(const std::string& path, int steps, bool pastLastLine, std::string& err);
 
 // HH:MM or HH:MM:SS as hhmmss; false when the text is neither.
 bool ParseSimulatedTime(const std::string& text, long long& hhmmss);

@@ -74,21 +74,10 @@ int CaughtReplay(Replay replay, std::string& reason) {
   return status;
 }
 
-// The clock at the end of a script's waits and answers, to tell how far a
-// catch-up has come.
-Millis ScriptLength(const Script& script) {
-  Millis length = 0;
-  for (const ScriptCommand& cmd : script.commands) {
-    if (cmd.op == ScriptOp::Wait) length += cmd.a;
-    if (cmd.op == ScriptOp::Answer) length += cmd.b;
-  }
-  return length;
-}
-
 // Progress of a replay of script that began at clock begun.
 std::function<double()> ClockProgress(const WebPlatform& io, const Script& script) {
   const Millis begun = io.Clock();
-  const Millis length = std::max<Millis>(1, ScriptLength(script));
+  const Millis length = std::max<Millis>(1, ScriptClockLength(script));
   return [&io, begun, length] { return static_cast<double>(io.Clock() - begun) / static_cast<double>(length); };
 }
 
@@ -296,16 +285,12 @@ bool TakeOverRecording(Sim& sim, WebPlatform& io, const TakeOverRequest& request
 // session going on as it was; a replay that stops ends the program.
 bool Rewind(int steps, const WebOptions& options, WebPlatform& io, Recorder& recorder, RecordingFeed& feed,
             std::string& err) {
-  std::string text;
-  if (!ReadScriptFile(kRecordingPath, text, err)) return false;
-  const std::optional<Script> whole = ParseScript(kRecordingPath, text, err, true);
-  if (!whole) return false;
-  // Passes run since the recording's last line count as a step beyond it.
-  std::size_t cut = text.size() + (io.Clock() > recorder.LastClock() ? 1 : 0);
-  for (int i = 0; i < steps; ++i) cut = RewindCut(*whole, text, cut);
-  text.resize(cut);
-  const std::optional<Script> script = ParseScript(kRecordingPath, text, err, true);
-  if (!script) return false;
+  // The page keeps what is cut off itself, from the text it was last told.
+  const std::optional<Rewound> rewound = RewindRecording(kRecordingPath, steps, io.Clock() > recorder.LastClock(), err);
+  if (!rewound) return false;
+  const std::string& text = rewound->text;
+  const std::size_t cut = text.size();
+  const Script& script = rewound->script;
   if (!recorder.CutAt(cut, err)) return false;
 
   const double begun = zolmer_page_now();
@@ -319,10 +304,10 @@ bool Rewind(int steps, const WebOptions& options, WebPlatform& io, Recorder& rec
   g_record = std::make_unique<ShiftRecord>();
   g_record->Begin(*g_sim);
   g_sim->observer = g_record.get();
-  io.SetProgress(ClockProgress(io, *script));
+  io.SetProgress(ClockProgress(io, script));
   io.SetReplaying(true);
   std::string reason;
-  const int status = CaughtReplay([&] { return RunScript(*g_sim, io, *script); }, reason);
+  const int status = CaughtReplay([&] { return RunScript(*g_sim, io, script); }, reason);
   io.SetReplaying(false);
   io.SetProgress({});
   if (status != 0 && !io.ExitRequested()) {

@@ -180,18 +180,6 @@ std::string OpenRecording(const WindowOptions& options, const std::string& logPa
   return {};
 }
 
-// How far a recording moves the clock: its waits and the time its boxes
-// stood open (a recording has no other command that runs passes but the
-// clicks, a pass or two each).
-Millis ClockLength(const Script& script) {
-  Millis length = 0;
-  for (const ScriptCommand& cmd : script.commands) {
-    if (cmd.op == ScriptOp::Wait) length += cmd.a;
-    if (cmd.op == ScriptOp::Answer) length += cmd.b;
-  }
-  return length;
-}
-
 void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason) {
   const std::string text = "De sessie wordt niet meer opgenomen: " + reason + ".";
   std::fprintf(stderr, "zolmer: %s\n", text.c_str());
@@ -206,24 +194,17 @@ void ReportRecordingFailure(Sim& sim, SdlPlatform& io, const std::string& reason
 // going on as it was; a replay that stops ends the session (status).
 std::string Rewind(int steps, const WindowOptions& options, const std::string& logPath, std::unique_ptr<Sim>& sim,
                    SdlPlatform& io, Recorder& recorder, ShiftRecord& record, SkipMode skip, int& status) {
-  std::string text;
   std::string err;
   const std::string& path = recorder.Path();
-  if (!ReadScriptFile(path, text, err)) return "cannot read the recording " + path + ": " + err;
-  const std::optional<Script> whole = ParseScript(path, text, err, true);
-  if (!whole) return err;
-  // Passes run since the recording's last line count as a step beyond it.
-  std::size_t cut = text.size() + (io.Clock() > recorder.LastClock() ? 1 : 0);
-  for (int i = 0; i < steps; ++i) cut = RewindCut(*whole, text, cut);
-  if (cut < text.size()) {
+  const std::optional<Rewound> rewound = RewindRecording(path, steps, io.Clock() > recorder.LastClock(), err);
+  if (!rewound) return err;
+  if (rewound->cutOff) {
     const std::string kept = KeepCopy(path, err);
     if (kept.empty()) return err;
     if (options.verbose) std::fprintf(stderr, "the recording before the rewind is kept as %s\n", kept.c_str());
   }
-  text.resize(cut);
-  const std::optional<Script> script = ParseScript(path, text, err, true);
-  if (!script) return err;
-  if (!recorder.CutAt(cut, err)) return "cannot cut the recording " + path + ": " + err;
+  if (!recorder.CutAt(rewound->text.size(), err)) return "cannot cut the recording " + path + ": " + err;
+  const Script& script = rewound->script;
 
   io.SetRecorder(nullptr);
   io.StartOver();
@@ -239,9 +220,9 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
   record = ShiftRecord();
   record.Begin(*sim);
   sim->observer = &record;
-  io.SetCatchUpEnd(io.Clock() + ClockLength(*script));
+  io.SetCatchUpEnd(io.Clock() + ScriptClockLength(script));
   io.SetInputSource(InputSource::kCatchUp);
-  status = RunScript(*sim, io, *script);
+  status = RunScript(*sim, io, script);
   if (io.QuitConfirmed()) sim->quitConfirmed = true;
   if (status == 0 && io.ExitRequested()) status = io.ExitCode();
   io.SetInputSource(InputSource::kOperator);
@@ -257,7 +238,7 @@ std::string Rewind(int steps, const WindowOptions& options, const std::string& l
 int PlayRecording(const WindowOptions& options, const Recording& rec, Sim& sim, SdlPlatform& io,
                   std::string& replayed) {
   const bool unseen = options.resume || options.until >= 0 || !options.exercisePath.empty();
-  io.SetCatchUpEnd(io.Clock() + ClockLength(rec.script));
+  io.SetCatchUpEnd(io.Clock() + ScriptClockLength(rec.script));
   io.SetInputSource(unseen ? InputSource::kCatchUp : InputSource::kReplay);
   const auto begun = std::chrono::steady_clock::now();
   int status = 0;
