@@ -7,9 +7,8 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import { H, W, check, finish, launch, sleep } from './common.mjs';
+import { H, W, check, decodePng, finish, launch, sleep } from './common.mjs';
 
 // A recording may write no files; the test makes it a script of its own,
 // with a line before the recording's header, that dumps the state at its end.
@@ -28,49 +27,9 @@ fs.mkdirSync(outDir, { recursive: true });
 
 // An 8-bit RGB PNG as the headless shot writes it, as RGB bytes.
 function readPng(file) {
-  const data = fs.readFileSync(file);
-  let at = 8;
-  let width = 0;
-  let height = 0;
-  const idat = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString('latin1', at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error(file + ': not 8-bit RGB');
-    } else if (type === 'IDAT') {
-      idat.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3;
-  const rgb = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= 3 ? rgb[y * stride + i - 3] : 0;
-      const b = y > 0 ? rgb[(y - 1) * stride + i] : 0;
-      const c = i >= 3 && y > 0 ? rgb[(y - 1) * stride + i - 3] : 0;
-      let v = line[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      rgb[y * stride + i] = v & 255;
-    }
-  }
-  return { width, height, rgb };
+  const png = decodePng(fs.readFileSync(file));
+  if (png.channels !== 3) throw new Error(file + ': not 8-bit RGB');
+  return { width: png.width, height: png.height, rgb: png.data };
 }
 
 function headless(script, seed, log) {
