@@ -5,6 +5,16 @@
 
 namespace zolmer {
 
+SimEvent PlanLineEvent(const Station& st, SimEventKind kind, int line) {
+  return {.kind = kind,
+          .item = line,
+          .train = st.PlanTrainNumber[line],
+          .from = st.PlanFrom[line],
+          .to = st.PlanTo[line],
+          .planTime = st.PlanTime[line],
+          .action = st.PlanAction[line]};
+}
+
 void Tell(Sim& sim, SimEvent event) {
   if (sim.observer == nullptr) return;
   event.clock = sim.io.Clock();

@@ -11,6 +11,7 @@
 namespace zolmer {
 
 struct Sim;
+struct Station;
 
 enum class SimEventKind : std::uint8_t {
   RouteRequested,   // from, to
@@ -67,6 +68,11 @@ class SimObserver {
  protected:
   ~SimObserver() = default;
 };
+
+// An event about plan line `line` as it stands: its train, from, to, planned
+// time and action. Reads through a const Station, so that telling is not
+// taken for a write by the plan's write counts that guard the steps.
+SimEvent PlanLineEvent(const Station& st, SimEventKind kind, int line);
 
 // Stamps the event with the clock and the simulated time and tells the
 // observer, if there is one.

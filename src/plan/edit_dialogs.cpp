@@ -70,15 +70,9 @@ int SectionWithNumber(const Station& st, int n, int except) {
 
 // The line as it stands after an edit, with the train number it had before.
 void TellEdited(Sim& sim, int line, int oldTrain) {
-  const Station& st = sim.st;
-  Tell(sim, {.kind = SimEventKind::PlanEdited,
-             .item = line,
-             .train = st.PlanTrainNumber[line],
-             .from = st.PlanFrom[line],
-             .to = st.PlanTo[line],
-             .planTime = st.PlanTime[line],
-             .value = oldTrain,
-             .action = st.PlanAction[line]});
+  SimEvent event = PlanLineEvent(sim.st, SimEventKind::PlanEdited, line);
+  event.value = oldTrain;
+  Tell(sim, event);
 }
 
 void ChangeRoute(Sim& sim, int line, int from, int to) {

@@ -247,29 +247,13 @@ void ServeButtons(Sim& sim) {
       CopyPlanLine(st, source, copy);
       st.PlanAction[copy] = 3;
       st.PlanDelay[copy] = 0;
-      // Read, not written: the plan's write counts guard the steps.
-      const Station& plan = st;
-      Tell(sim, {.kind = SimEventKind::PlanCopied,
-                 .item = copy,
-                 .train = plan.PlanTrainNumber[copy],
-                 .from = plan.PlanFrom[copy],
-                 .to = plan.PlanTo[copy],
-                 .planTime = plan.PlanTime[copy],
-                 .action = 3});
+      Tell(sim, PlanLineEvent(st, SimEventKind::PlanCopied, copy));
     }
     st.ActivePlanLine = 0;
   }
   if (Pressed(st, kDeleteLineButton) && st.ActivePlanLine > 0) {
     const int line = st.ActivePlanLine;
-    // Read, not written: the plan's write counts guard the steps.
-    const Station& plan = st;
-    Tell(sim, {.kind = SimEventKind::PlanDeleted,
-               .item = line,
-               .train = plan.PlanTrainNumber[line],
-               .from = plan.PlanFrom[line],
-               .to = plan.PlanTo[line],
-               .planTime = plan.PlanTime[line],
-               .action = plan.PlanAction[line]});
+    Tell(sim, PlanLineEvent(st, SimEventKind::PlanDeleted, line));
     st.PlanTrainNumber[st.ActivePlanLine] = 0;
     st.ActivePlanLine = 0;
   }
