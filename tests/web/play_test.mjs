@@ -362,26 +362,50 @@ try {
     await waitForStart(page);
     await sleep(3000);
     const atOne = await status(page);
-    await page.emulateCPUThrottling(20);
     for (let i = 0; i < 10; i++) await page.keyboard.press('F8');
-    await sleep(6000);
+    await sleep(1000);
+    // A machine too slow for the chosen speed, whatever this one is: a frame
+    // only every 1.4 s owes more than the pacer catches up, so the clock lags.
+    await page.evaluate(() => {
+      const frame = Module.page.nextFrame;
+      Module.page.stalledFrame = frame;
+      Module.page.nextFrame = () => new Promise((resolve) => setTimeout(resolve, 1400)).then(frame);
+    });
+    await sleep(7000);
     const slowed = await status(page);
-    await page.emulateCPUThrottling(null);
+    await page.evaluate(() => { Module.page.nextFrame = Module.page.stalledFrame; });
     const reached = /speed 1024x \(reached: ([\d.]+)x\)/.exec(slowed);
     check('the status shows the speed reached when the clock lags the chosen one, and not when it keeps up',
       !atOne.includes('reached') && reached && Number(reached[1]) < 0.9 * 1024, `at 1x "${atOne}", slowed "${slowed}"`);
 
     // --- Progress of a long catch-up ---------------------------------------------------------------
-    // The stored session is moved three simulated hours on: the reload catches up with them.
+    // The stored session is moved eight simulated hours on: the reload catches up with them.
     // Changed from another page of the site, as the page stores its session when it goes.
+    // However fast this machine, the catch-up is made to outlast half a second: the
+    // page's processor is slowed and each frame it draws between slices comes late.
     await page.keyboard.press('F9');
     await sleep(500);
     await page.goto(new URL('manual.html', url).href, { waitUntil: 'load' });
     await page.evaluate(() => {
       const key = 'zolmer.session';
       const s = JSON.parse(localStorage.getItem(key));
-      s.endClock += 3 * 3600 * 1000;
+      s.endClock += 8 * 3600 * 1000;
       localStorage.setItem(key, JSON.stringify(s));
+    });
+    await page.evaluateOnNewDocument(() => {
+      let module;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          if (m && m.page && !m.page.lateFrames) {
+            const frame = m.page.nextFrame;
+            m.page.nextFrame = () => new Promise((resolve) => setTimeout(resolve, 200)).then(frame);
+            m.page.lateFrames = true;
+          }
+          module = m;
+        },
+      });
     });
     await page.emulateCPUThrottling(4);
     await page.goto(url + '?mute', { waitUntil: 'load' });
