@@ -62,7 +62,15 @@ void StartUp(Sim& sim) {
   for (const int s : StartingTrainSections()) DrawTrainNumber(sim, s);
 }
 
-void RunPass(Sim& sim) {
+namespace {
+
+// A pass's steps. Only a key, a press or a route request waiting can lead to
+// a modal box, which in the page waits for the user and so makes its caller
+// one that may wait, at a cost to every call of it. A pass without them runs
+// the copy that cannot. Neither keys nor buttons change within a pass, and
+// only the route request's own handling sets it.
+template <bool kMayAsk>
+[[gnu::noinline]] void PassSteps(Sim& sim) {
   Station& st = sim.st;
   Platform& io = sim.io;
   io.AdvanceClock(kPassMillis);
@@ -74,7 +82,9 @@ void RunPass(Sim& sim) {
   ApplyDueTimes(sim);
   EdgeTraffic(sim);
   CommunicationsStep(sim);
-  if (st.RouteRequestReady == 1 && st.RouteMode != 0) HandleRouteClick(sim);
+  if constexpr (kMayAsk) {
+    if (st.RouteRequestReady == 1 && st.RouteMode != 0) HandleRouteClick(sim);
+  }
   if (st.RepairState == 2) ServiceRepair(sim);
   if (io.Clock() > st.NextSecondDue) {
     ClockTick(sim);
@@ -85,9 +95,11 @@ void RunPass(Sim& sim) {
   }
 
   if (st.NoticeMode != 0) ShowNotice(sim);
-  if (io.KeyWaiting()) {
-    st.LastKey = io.ReadKey();
-    if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
+  if (kMayAsk && io.KeyWaiting()) {
+    if constexpr (kMayAsk) {
+      st.LastKey = io.ReadKey();
+      if (!st.LastKey.empty()) DispatchKey(sim, st.LastKey);
+    }
   } else if (!st.LastKey.empty()) {
     st.LastKey.clear();
   }
@@ -116,14 +128,26 @@ void RunPass(Sim& sim) {
       st.ButtonsUpAfter = cst.ButtonPressed.Writes();
     }
   }
-  if (io.MouseButtons() == 2 && st.MouseLatch == 0) {
-    st.MouseLatch = 255;
-    ExecutePlanLine(sim);
+  if constexpr (kMayAsk) {
+    if (io.MouseButtons() == 2 && st.MouseLatch == 0) {
+      st.MouseLatch = 255;
+      ExecutePlanLine(sim);
+    }
+    if (io.MouseButtons() == 1 && st.MouseLatch == 0) {
+      st.MouseLatch = 255;
+      LeftClick(sim);
+      if (st.ClickedSection != 0) HandleRouteClick(sim);
+    }
   }
-  if (io.MouseButtons() == 1 && st.MouseLatch == 0) {
-    st.MouseLatch = 255;
-    LeftClick(sim);
-    if (st.ClickedSection != 0) HandleRouteClick(sim);
+}
+
+}  // namespace
+
+void RunPass(Sim& sim) {
+  if (sim.st.RouteRequestReady == 1 || sim.io.KeyWaiting() || sim.io.MouseButtons() != 0) {
+    PassSteps<true>(sim);
+  } else {
+    PassSteps<false>(sim);
   }
 }
 

@@ -62,9 +62,9 @@ class Platform {
 
   // "" when no key waits; one sign, or NUL and the scan code.
   virtual std::string ReadKey() = 0;
-  // Whether ReadKey would give a key, so a pass with none makes no string; a
-  // back end that cannot tell says yes.
-  virtual bool KeyWaiting() { return true; }
+  // Whether ReadKey would give a key, so a pass with none makes no string.
+  // Each back end says; one default beside them would keep the call indirect.
+  virtual bool KeyWaiting() = 0;
   virtual int MouseX() = 0;
   virtual int MouseY() = 0;
   virtual int MouseButtons() = 0;
