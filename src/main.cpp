@@ -6,6 +6,7 @@
 // in the process) by exec, with the same arguments, process and working folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "display/palette.h"
 #include "frontends/headless/headless_driver.h"
@@ -92,6 +94,23 @@ constexpr std::string_view kUsage =
     "the speed through the powers of two from 1/8 to 1024; the title shows the speed.\n"
     "Backspace rewinds a recorded session to the previous simulated minute, paused.\n"
     "A recording is a headless script: zolmer --headless --script ZOLMER.REC replays it.\n";
+
+// The names of the exercises in the first of the folders that has any.
+std::string ShippedExercises(const std::vector<std::filesystem::path>& folders) {
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() == ".REC") names.push_back(it->path().stem().string());
+    }
+    if (names.empty()) continue;
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+  }
+  return "none installed";
+}
 
 int Bad(const std::string& what) {
   std::cerr << "zolmer: " << what << "\n(see zolmer --help)\n";
@@ -297,7 +316,12 @@ int main(int argc, char** argv) {
     const std::string name = window.exercisePath + ".REC";
     const std::filesystem::path installed = (program.parent_path() / ZOLMER_EXERCISE_DIR / name).lexically_normal();
     const std::filesystem::path built = program.parent_path() / "exercises" / name;
-    window.exercisePath = !std::filesystem::exists(installed) && std::filesystem::exists(built) ? built : installed;
+    const bool fromBuild = !std::filesystem::exists(installed) && std::filesystem::exists(built);
+    if (!fromBuild && !std::filesystem::exists(installed)) {
+      return Bad("there is no exercise '" + zolmer::QuoteScriptText(window.exercisePath) +
+                 "'; the exercises are: " + ShippedExercises({installed.parent_path(), built.parent_path()}));
+    }
+    window.exercisePath = fromBuild ? built : installed;
   }
 
 #ifndef ZOLMER_WINDOW_IN_PROCESS

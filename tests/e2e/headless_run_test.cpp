@@ -244,6 +244,8 @@ TEST_F(HeadlessRun, SessionOptionsAreCheckedFirst) {
       {"--exercise", "--exercise needs an exercise"},
       {"--exercise x.REC --replay a.REC", "--exercise cannot go with --replay or --resume"},
       {"--exercise /nonexistent/x.REC", "cannot read the recording /nonexistent/x.REC: No such file or directory"},
+      {"--exercise nosuch",
+       "zolmer: there is no exercise 'nosuch'; the exercises are: afternoon-rush, incident, quiet-start"},
   };
   std::ofstream(dir / "s.txt") << "wait 1\n";
   std::ofstream(dir / "bad.REC") << "seed 1\njump\n";
