@@ -1,5 +1,5 @@
 // The window's pacing without a window: the real clock, the real Pacer and
-// NextDueClock, sleeping as the window does, for two seconds of the wall at
+// NextDueClock, sleeping and skipping quiet passes as the window does, for two seconds of the wall at
 // each speed. Reports the clock's share of speed times the wall (1 keeps up)
 // and the processor's share of the wall.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "frame/main_loop.h"
+#include "frame/skip.h"
 #include "frontends/headless/headless_platform.h"
 #include "frontends/shared/pacing.h"
 #include "model/next_due.h"
@@ -43,15 +44,24 @@ void BM_WindowPacing(benchmark::State& state) {
     while (now - start < 2s) {
       const Millis owed = pacer.Owed(now, io.Clock());
       if (owed > 0) {
-        for (Millis i = 0; i < std::min<Millis>(owed, 1000); ++i) RunPass(*sim);
+        // As the window runs a batch that took no input: a pass, then the
+        // rest of the batch as far as nothing happens in it.
+        for (Millis left = std::min<Millis>(owed, 1000); left > 0;) {
+          RunPass(*sim);
+          left -= 1 + SkipQuietPasses(*sim, io.Clock() + left - 1);
+        }
       } else {
         const bool changed = io.screen.TakeChanged();
-        std::this_thread::sleep_until(pacer.WallOf(changed ? io.Clock() + 1 : NextDueClock(*sim)));
+        // Never less than the window's shortest sleep.
+        std::this_thread::sleep_until(std::max(pacer.WallOf(changed ? io.Clock() + 1 : NextDueClock(*sim)), now + 1ms));
       }
       now = Pacer::WallClock::now();
     }
     // The passes owed for the last sleep, as the window runs them on waking.
-    for (Millis owed = pacer.Owed(now, io.Clock()); owed > 0; --owed) RunPass(*sim);
+    for (Millis owed = pacer.Owed(now, io.Clock()); owed > 0;) {
+      RunPass(*sim);
+      owed -= 1 + SkipQuietPasses(*sim, io.Clock() + owed - 1);
+    }
     const double wall = std::chrono::duration<double, std::milli>(now - start).count();
     kept = static_cast<double>(io.Clock() - clockAtStart) / (speed * wall);
     cpu = (CpuSeconds() - cpuAtStart) * 1000.0 / wall;

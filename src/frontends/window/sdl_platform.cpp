@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 constexpr Millis kMaxBatch = 1000;
 // While catching up, events are taken at least this often.
 constexpr auto kPumpInterval = 2ms;
+// The shortest sleep between batches of owed passes.
+constexpr auto kShortestSleep = 1ms;
 // A resume's catch-up looks at the window every this much clock (when the
 // pump interval has passed), which costs next to nothing per pass; by clock,
 // not passes, since skipped stretches of quiet passes are never seen here.
@@ -411,6 +413,9 @@ void SdlPlatform::PaceOwed() {
     auto wake = pacer_.WallOf(
         changedSinceWake_ || hasHeld_ || !nextDue_ || source_ == InputSource::kReplay ? Clock() + 1 : nextDue_());
     if (presentWaiting_) wake = std::min(wake, pacer_.NextPresent());
+    // At high speed the next pass may be due within microseconds; waking for
+    // each would cost more than the passes. Input still wakes at once.
+    wake = std::max(wake, now + kShortestSleep);
     changedSinceWake_ = false;
     if (hasHeld_) {
       std::this_thread::sleep_until(wake);
