@@ -314,6 +314,33 @@ try {
         !/^key k$/m.test(recording),
       `by key ${byKey}, Escape closed ${closedByEscape}, by button ${byButton}, missing ${JSON.stringify(missing)}, ` +
         `links ${links.length}, broken ${JSON.stringify(broken)}`);
+
+    // Reading the help stops a running clock; closing it lets it go on. One
+    // paused by the player stays paused.
+    const clock = () => page.evaluate(() => JSON.parse(window.zolmer.dump()).Clock);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('F9');
+    await sleep(300);
+    const running = [await clock()];
+    await sleep(500);
+    running.push(await clock());
+    await page.keyboard.type('?');
+    await sleep(300);
+    const held = [await clock(), await status(page)];
+    await sleep(800);
+    held.push(await clock());
+    await page.keyboard.press('Escape');
+    await sleep(800);
+    const goesOn = [await clock(), await status(page)];
+    await page.keyboard.press('F9');
+    await page.click('#help-open');
+    await page.click('#help-close');
+    await sleep(300);
+    const pausedBefore = await status(page);
+    check('the clock stands while the help panel is open and goes on after, unless paused before',
+      running[1] > running[0] && held[2] === held[0] && held[1].includes('PAUZE') && goesOn[0] > held[2] &&
+        !goesOn[1].includes('PAUZE') && pausedBefore.includes('PAUZE'),
+      `running ${running}, held ${held}, after ${goesOn}, paused before: "${pausedBefore}"`);
     await context.close();
   });
 

@@ -268,6 +268,25 @@ let messageUntil = 0;
 let ended = false;
 let planComplete = false;
 
+// --- Help -----------------------------------------------------------------------
+
+// Reading the help stops the clock, as a box does; closing it goes on, unless
+// the player paused or went on by hand meanwhile.
+let helpPaused = false;
+document.addEventListener('zolmer-help', function(e) {
+  if (e.detail && !page.paused) {
+    page.paused = true;
+    helpPaused = true;
+  } else if (!e.detail && helpPaused) {
+    page.paused = false;
+    helpPaused = false;
+  } else {
+    return;
+  }
+  save();
+  showStatus();
+});
+
 // --- Honest speed ---------------------------------------------------------------
 
 // When the machine cannot keep up, the status says what speed the clock
@@ -506,6 +525,7 @@ function onKeyDown(e) {
   if (key === 'F9' || key === 'Pause') {
     if (e.repeat || page.boxOpen) return;
     page.paused = !page.paused;
+    helpPaused = false;
     save();
     showStatus();
     return;
@@ -952,6 +972,7 @@ const page = {
     session.lastClock = lastClock;
     const kept = before !== recordingText() ? keepRecording(before) : '';
     page.paused = true;
+    helpPaused = false;
     save();
     say('Back to the checkpoint at ' + clockText(clock) + (kept ? '; what came after is kept as ' + kept : '') +
         '. Pause goes on from here.', 30);
