@@ -185,6 +185,37 @@ try {
     await context.close();
   });
 
+  // --- Digits on the key row while a number is typed ---------------------------------------------
+  await section('digits', async () => {
+    const { context, page } = await freshPage(browser, PHONE, errors);
+    await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
+    await waitForStart(page);
+    const digitsShown = () => page.$$eval('#keys button.digit', (bs) => bs.filter((b) => !b.hidden).length);
+    const tapAt = async (x, y, ms) => {
+      await page.touchscreen.tap(...(await pointOf(page, x, y)));
+      await sleep(ms);
+    };
+    // The plan tab, line 1 made the active one, "WIJZIG REGEL", then "WIJZIG Treinnr".
+    await tapAt(40, 253, 1200);
+    await tapAt(100, 322, 150);
+    await tapAt(100, 322, 300);
+    await tapAt(550, 272, 300);
+    const before = await digitsShown();
+    await tapAt(550, 332, 400);
+    const asked = await digitsShown();
+    for (const d of '123456') {
+      await page.tap(`#keys button[data-key="${d}"]`);
+      await sleep(100);
+    }
+    await sleep(500);
+    const after = await digitsShown();
+    const number = JSON.parse(await page.evaluate(() => window.zolmer.dump())).PlanTrainNumber[1];
+    check('the key row shows the digits while a train number is typed, and they type it',
+      before === 0 && asked === 10 && after === 0 && number === 123456,
+      `digits shown before ${before}, while asked ${asked}, after ${after}; line 1's number ${number}`);
+    await context.close();
+  });
+
   // --- Any screen -------------------------------------------------------------------------------
   const viewports = [
     PHONE,
