@@ -105,7 +105,8 @@ void AddExtraTrain(Sim& sim, const ScriptEntry& e) {
   PostNotice(sim, kNoticePlanChange, std::string(kPlanChangedBy) + std::to_string(e.p[1]));
 }
 
-void Deliver(Sim& sim) {
+// Rare, and kept out of the step that runs every pass.
+[[gnu::noinline]] void Deliver(Sim& sim) {
   Station& st = sim.st;
   DrawCommunicationsLabel(sim, ColourWhite);
   st.CommState = 3;

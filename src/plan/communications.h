@@ -33,8 +33,9 @@ void ConfirmCalls(Sim& sim);
 
 // The tab label "Communicatie", redrawn in the colour on the panel grey.
 void DrawCommunicationsLabel(Sim& sim, int colour);
-// Both block while they sound, as every tone does.
-void RingCall(Sim& sim);
+// Both block while they sound, as every tone does. The ring is kept out of
+// the step that runs every pass, which would otherwise carry its weight.
+[[gnu::noinline]] void RingCall(Sim& sim);
 void SoundAlarm(Sim& sim);
 
 }  // namespace zolmer
