@@ -8,7 +8,7 @@
 #
 # Builds the measuring variant of the page (build-web/measure/), serves it on
 # 127.0.0.1 and drives it in the system's Chromium; the native figure is
-# BM_Afternoon's ns_per_pass from build/bench/zolmer_bench.
+# the least ns_per_pass of three runs of BM_Afternoon from build/bench/zolmer_bench.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -24,5 +24,7 @@ node bench/web/pass_cost.mjs "http://127.0.0.1:$port/index.html" "$tools" "${SEC
 start=$(date +%s.%N)
 build/zolmer --headless --script "$recording" --log build-web/measure/operator.log
 echo "native catch-up of $recording: $(echo "$(date +%s.%N) - $start" | bc) s"
-build/bench/zolmer_bench --benchmark_filter='^BM_Afternoon/' 2>&1 | grep -o 'ns_per_pass=[0-9.]*[a-z]*' |
-  sed 's/^/native pass: /'
+# The least of three, as for the page.
+for run in 1 2 3; do
+  build/bench/zolmer_bench --benchmark_filter='^BM_Afternoon/' 2>&1 | grep -o 'ns_per_pass=[0-9.]*' | cut -d= -f2
+done | sort -g | head -1 | sed 's/^/native pass: /; s/$/ ns (the least of three runs)/'
