@@ -1,7 +1,7 @@
 // The window's pacing without a window: the real clock, the real Pacer and
-// NextDueClock, sleeping and skipping quiet passes as the window does, for two seconds of the wall at
-// each speed. Reports the clock's share of speed times the wall (1 keeps up)
-// and the processor's share of the wall.
+// NextDueClock, sleeping and skipping quiet passes as the window does, for
+// two seconds of the wall at each speed. Reports the clock's share of speed
+// times the wall (1 keeps up) and the processor's share of the wall.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
