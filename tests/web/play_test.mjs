@@ -375,7 +375,7 @@ try {
     await context.close();
   });
 
-  // --- Honest speed -------------------------------------------------------------------------------
+  // --- Palette ------------------------------------------------------------------------------------
   await section('palette', async () => {
     const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
@@ -414,6 +414,7 @@ try {
     await context.close();
   });
 
+  // --- Honest speed -------------------------------------------------------------------------------
   await section('speed and catch-up', async () => {
     const { context, page } = await freshPage(browser, { width: 1280, height: 900, deviceScaleFactor: 1 }, errors);
     await page.goto(url + '?seed=7&mute', { waitUntil: 'load' });
